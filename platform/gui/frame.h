@@ -1,0 +1,74 @@
+// The frame: the editor's window content. It owns a child window of the host's
+// window, the pixel buffer shown in it and the views added to it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/gui/draw_context.h"
+#include "platform/gui/view.h"
+#include "platform/os/os.h"
+
+class AEffGUIEditor;
+
+class CFrame : public CView, private os::WindowEvents {
+public:
+    // Opens a child window of parentWindow of the rectangle's size. With no parent
+    // (null) the frame draws off screen only, as tests do.
+    CFrame(const CRect& size, void* parentWindow, AEffGUIEditor* editor);
+    // Releases every view it holds and closes the window.
+    ~CFrame() override;
+
+    bool isOpen() const { return window != nullptr; }
+    void setBackground(CBitmap* bitmap) override;
+    // Takes over the caller's reference.
+    void addView(CView* view);
+    int viewCount() const { return int(views.size()); }
+    CView* viewAt(int index) const { return views[index]; }
+
+    void* getSystemWindow() const;
+    AEffGUIEditor* getEditor() const { return editor; }
+    // The pointer in frame pixels.
+    void getCurrentMouseLocation(CPoint& where) const;
+    // The frame's top left corner in screen pixels.
+    CPoint getScreenOrigin() const;
+
+    // An edit of the parameter with this tag begins or ends (host automation gestures).
+    void beginEdit(long tag);
+    void endEdit(long tag);
+
+    // Draws the view now and shows the result.
+    void redrawView(CView* view);
+    // Draws every dirty view and shows what changed.
+    void drawDirtyViews();
+    // Draws everything: background, then every view in order.
+    void draw(CDrawContext* context) override;
+    // One pass of a modal loop: sleeps 4 ms; about every 50 ms runs the editor's idle,
+    // dispatches pending window events and calls the host's idle.
+    void idleStep();
+    // Handles pending window events (paint, presses, wheel).
+    void pumpEvents();
+
+    // Routes a press in frame pixels to the last-added view that has the mouse
+    // enabled and whose mouseable area contains the point.
+    void mouseDown(CPoint where, int buttons);
+    bool wheel(CPoint where, float distance, int buttons);
+    void setCursor(os::Cursor cursor);
+
+    // The frame's pixels as last drawn.
+    const std::vector<uint32_t>& pixels() const { return buffer; }
+    CDrawContext* drawContext() { return &context; }
+
+private:
+    void onPaint() override;
+    void onMouseDown(os::Point where, int buttons) override;
+    void onWheel(os::Point where, float distance, int buttons) override;
+    void present(const CRect& area);
+
+    AEffGUIEditor* editor;
+    std::vector<CView*> views;
+    std::vector<uint32_t> buffer;
+    CDrawContext context;
+    os::ChildWindow* window = nullptr;
+    uint32_t lastIdleTime = 0;
+};

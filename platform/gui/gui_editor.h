@@ -1,0 +1,44 @@
+// The toolkit's editor base: what the host opens, idles and closes, bridging the host
+// interface to a frame of views.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gui/frame.h"
+#include "platform/vst2/audio_effect.h"
+
+class AEffGUIEditor : public AEffEditor {
+public:
+    // Registers itself as the effect's editor and notes the current time.
+    explicit AEffGUIEditor(AudioEffect* effect);
+    ~AEffGUIEditor() override;
+
+    // Slot order of the toolkit's editor base.
+    bool getRect(ERect** rect) override;
+    // Base: keeps the parent window and sets the update flag.
+    bool open(void* parentWindow) override;
+    void close() override;
+    // Base: if the update flag is set, clears it and runs update; then the frame draws
+    // every dirty view.
+    void idle() override;
+    virtual void update();
+    virtual void postUpdate() { updateFlag = true; }
+    int32_t onKeyDown(VstKeyCode& keyCode) override;
+    int32_t onKeyUp(VstKeyCode& keyCode) override;
+    bool setKnobMode(int32_t mode) override;
+    bool onWheel(float distance) override;
+    void setParameter(int32_t index, float value) override {}
+    virtual void draw(ERect* area);
+    // One pass of a modal loop (the frame's idle step).
+    virtual void doIdleStuff();
+
+    CFrame* getFrame() const { return frame; }
+    bool isUpdatePosted() const { return updateFlag; }
+    static int32_t getKnobMode() { return knobMode; }
+
+protected:
+    CFrame* frame = nullptr;
+    bool updateFlag = false;
+    uint32_t lastTicks = 0;
+    static int32_t knobMode;
+};

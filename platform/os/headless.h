@@ -1,0 +1,80 @@
+// The headless backend's controls for tests: the pointer, buttons, keys, focus and
+// clock are set by the test; message boxes, pointer shapes, pointer moves and menus
+// are recorded. Everything runs on the calling thread.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/os/os.h"
+
+namespace os::headless {
+
+struct MessageBoxRecord {
+    std::string caption;
+    std::string text;
+};
+
+struct MenuRecord {
+    std::vector<MenuItem> items;         // texts copied into itemTexts
+    std::vector<std::string> itemTexts;  // one per item, empty for separators
+    Point anchor;
+};
+
+// A window created through createChildWindow: its size, its parent and its pixels
+// as last presented.
+struct WindowRecord {
+    WindowHandle handle = nullptr;
+    WindowHandle parent = nullptr;
+    Size size;
+    std::vector<uint32_t> pixels;  // width * height, as presented
+    Cursor cursor = Cursor::Arrow;
+    WindowEvents* events = nullptr;
+};
+
+struct State {
+    // Scripted input.
+    Point pointerScreen;      // the pointer on the screen
+    int buttons = 0;          // ButtonBits
+    bool arrowDown[4] = {};   // indexed by ArrowKey
+    bool arrowPressed[4] = {};// pressed since the last query; cleared by the query
+    WindowHandle focus = nullptr;
+    uint32_t now = 0;         // tickCount(); sleepMilliseconds advances it
+    int menuAnswer = 0;       // what the next popupMenu answers
+    bool pointerVisible = true;
+
+    // Windows the test made up for the focus walk (created windows are added too).
+    struct FakeWindow {
+        WindowHandle handle;
+        WindowHandle parent;
+        Size size;
+        bool titleBar;
+    };
+    std::vector<FakeWindow> fakeWindows;
+
+    // Records.
+    std::vector<MessageBoxRecord> messageBoxes;
+    std::vector<MenuRecord> menus;
+    std::vector<Point> pointerMoves;
+    std::vector<Cursor> cursorChanges;
+    std::vector<WindowRecord*> windows;  // live child windows, oldest first
+
+    // Called by sleepMilliseconds after it advanced the clock, so a test can script
+    // what happens during a modal loop (move the pointer, release the button).
+    std::function<void()> onSleep;
+};
+
+// The one state of this process's headless system.
+State& state();
+// Back to the initial state; live child windows are forgotten, not destroyed.
+void reset();
+// Adds a window for the focus walk and answers its handle.
+WindowHandle addFakeWindow(WindowHandle parent, Size size, bool titleBar);
+// The window that createChildWindow made last, or null.
+WindowRecord* lastWindow();
+// Delivers a press or a wheel turn to a child window as the window system would.
+void press(WindowRecord* window, Point where, int buttons);
+void wheel(WindowRecord* window, Point where, float distance, int buttons);
+
+}  // namespace os::headless
