@@ -21,6 +21,11 @@ struct RoomReverb {
 
 void roomReverbSetup(float amount, float roomSize, RoomReverb* reverb);
 void roomReverbResize(RoomReverb* reverb);
+// One stereo sample, added into *outL and *outR.
 void roomReverbTick(float dryL, float dryR, float* outL, float* outR, RoomReverb* reverb);
+// Overwrites count output samples.
 void roomReverbBlock(const float* dryL, const float* dryR, float* outL, float* outR, int32_t count,
                      RoomReverb* reverb);
+// count samples added into the outputs: the same as count ticks in a row.
+void roomReverbBlockAdd(const float* dryL, const float* dryR, float* outL, float* outR,
+                        int32_t count, RoomReverb* reverb);

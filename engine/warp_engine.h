@@ -8,6 +8,8 @@
 #include "engine/room_reverb.h"
 
 constexpr int kWarpBufferSize = 4096;
+// The longest resampled grain: 512 samples stretched by 2, both ends included.
+constexpr int kWarpMaxStretch = 1025;
 
 // The five parameter values, in parameter order. The set-up clamps them in place.
 struct WarpEngineParams {
@@ -16,6 +18,18 @@ struct WarpEngineParams {
     float filter;
     float reverbAmount;
     float roomSize;
+};
+
+// Where the resampler reads for one grain length N and resampled length P2: stretch
+// position j interpolates grain positions index[j] and index[j] + 1 with the weights
+// keep[j] and weight[j]. Derived data only, kept so that a steady grain length costs no
+// recomputation; length 0 means nothing is cached.
+struct WarpResamplePositions {
+    int32_t length;
+    int32_t resampled;
+    int32_t index[kWarpMaxStretch];
+    double keep[kWarpMaxStretch];
+    double weight[kWarpMaxStretch];
 };
 
 struct WarpEngine {
@@ -34,6 +48,7 @@ struct WarpEngine {
     float stretchR[kWarpBufferSize];
     int32_t writePos;
     RoomReverb reverb;
+    WarpResamplePositions resample;
 };
 
 int32_t warpEngineStateSize();

@@ -48,7 +48,9 @@ public:
     void lineTo(const CPoint& where);
     void drawLine(const CPoint& from, const CPoint& to);
     // Ellipses inscribed in rect (right and bottom exclusive): filled in the fill
-    // colour, or outlined in the frame colour.
+    // colour, or outlined in the frame colour. A pixel is filled when its centre lies
+    // inside or on the ellipse; the outline is the filled pixels with a neighbour
+    // (left, right, above, below) outside.
     void fillEllipse(const CRect& rect);
     void drawEllipse(const CRect& rect);
     // The outline of the ellipse in rect, counter-clockwise from the ray towards
@@ -59,12 +61,14 @@ public:
     // rect filled in the fill colour (right and bottom exclusive).
     void fillRect(const CRect& rect);
 
-    // font: 0..7 (others 0); size in pixels, 0 for the font's default; style bits.
+    // font: 0..7 (others 0); size in pixels (ascent plus descent), 0 for the font's
+    // default; style bits: bold, italic (drawn as an oblique), underline.
     void setFont(int font, int size = 0, int style = kNormalFace);
     void setFontColor(const CColor& color) { fontColor = color; }
     CColor getFontColor() const { return fontColor; }
-    // One line of text in rect, vertically centred, aligned left, centre or right;
-    // opaque fills rect in the fill colour first.
+    // One line of text in rect, vertically centred, aligned left, centre or right,
+    // clipped to rect; opaque fills rect in the fill colour first. Bytes are Latin-1
+    // characters; control characters are left out.
     void drawString(const char* text, const CRect& rect, bool opaque = false,
                     CTextAlign align = kCenterText);
     int getStringWidth(const char* text);
@@ -92,6 +96,9 @@ public:
     COffscreenContext(CDrawContext* context, CBitmap* background, bool drawBackground = true);
     // width x height filled with the colour.
     COffscreenContext(CFrame* frame, int width, int height, const CColor& fill = kBlackCColor);
+    // The base points into the buffer, so a copy would draw into the original's.
+    COffscreenContext(const COffscreenContext&) = delete;
+    COffscreenContext& operator=(const COffscreenContext&) = delete;
 
     // Copies the surface, from offset inside it, to dest of the context.
     void copyFrom(CDrawContext* context, const CRect& dest, const CPoint& offset = CPoint());

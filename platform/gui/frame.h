@@ -34,6 +34,7 @@ public:
     CPoint getScreenOrigin() const;
 
     // An edit of the parameter with this tag begins or ends (host automation gestures).
+    // Tags that are no parameter of the effect (negative, or too large) stay here.
     void beginEdit(long tag);
     void endEdit(long tag);
 
@@ -50,10 +51,14 @@ public:
     void pumpEvents();
 
     // Routes a press in frame pixels to the last-added view that has the mouse
-    // enabled and whose mouseable area contains the point.
+    // enabled and whose mouseable area contains the point. Presses that arrive while
+    // a view is still handling one (inside its modal drag) are dropped.
     void mouseDown(CPoint where, int buttons);
     bool wheel(CPoint where, float distance, int buttons);
     void setCursor(os::Cursor cursor);
+
+    // Shows the area of the buffer (frame pixels) in the window now.
+    void present(const CRect& area);
 
     // The frame's pixels as last drawn.
     const std::vector<uint32_t>& pixels() const { return buffer; }
@@ -63,7 +68,10 @@ private:
     void onPaint() override;
     void onMouseDown(os::Point where, int buttons) override;
     void onWheel(os::Point where, float distance, int buttons) override;
-    void present(const CRect& area);
+    // The last-added view with the mouse enabled whose mouseable area holds where.
+    CView* viewUnder(const CPoint& where) const;
+    // Puts the background back under area before a transparent view draws over it.
+    void drawBackgroundUnder(const CRect& area);
 
     AEffGUIEditor* editor;
     std::vector<CView*> views;
@@ -71,4 +79,8 @@ private:
     CDrawContext context;
     os::ChildWindow* window = nullptr;
     uint32_t lastIdleTime = 0;
+    // Set until everything has been drawn once after a change of background or views.
+    bool fullRedrawPending = true;
+    // A press being handled: presses that arrive during its modal loop are dropped.
+    bool handlingPress = false;
 };

@@ -37,6 +37,19 @@ struct CRect {
         bottom += dy;
         return *this;
     }
+    // The part shared with o (empty when they do not meet).
+    CRect intersected(const CRect& o) const {
+        CRect r(left > o.left ? left : o.left, top > o.top ? top : o.top,
+                right < o.right ? right : o.right, bottom < o.bottom ? bottom : o.bottom);
+        return r.isEmpty() ? CRect() : r;
+    }
+    // The smallest rectangle holding both; an empty one adds nothing.
+    CRect united(const CRect& o) const {
+        if (o.isEmpty()) return *this;
+        if (isEmpty()) return o;
+        return CRect(left < o.left ? left : o.left, top < o.top ? top : o.top,
+                     right > o.right ? right : o.right, bottom > o.bottom ? bottom : o.bottom);
+    }
     bool operator==(const CRect&) const = default;
 };
 

@@ -27,7 +27,7 @@ public:
     int32_t onKeyUp(VstKeyCode& keyCode) override;
     bool setKnobMode(int32_t mode) override;
     bool onWheel(float distance) override;
-    void setParameter(int32_t index, float value) override {}
+    void setParameter(int32_t /*index*/, float /*value*/) override {}
     virtual void draw(ERect* area);
     // One pass of a modal loop (the frame's idle step).
     virtual void doIdleStuff();

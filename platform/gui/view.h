@@ -85,7 +85,8 @@ public:
 
     // Dirty while the value differs from the one last drawn, or while flagged.
     bool isDirty() const override { return oldValue != value || dirty; }
-    // true forces the old value to differ from the value; false makes them agree.
+    // true forces the old value to differ from the value (-1, or 0 for the value -1)
+    // and sets the flag; false makes them agree and clears the flag.
     void setDirty(bool state = true) override;
 
 protected:

@@ -17,7 +17,7 @@ struct MessageBoxRecord {
 };
 
 struct MenuRecord {
-    std::vector<MenuItem> items;         // texts copied into itemTexts
+    std::vector<MenuItem> items;         // text points into itemTexts of this record
     std::vector<std::string> itemTexts;  // one per item, empty for separators
     Point anchor;
 };
@@ -31,6 +31,8 @@ struct WindowRecord {
     std::vector<uint32_t> pixels;  // width * height, as presented
     Cursor cursor = Cursor::Arrow;
     WindowEvents* events = nullptr;
+    Point origin;         // top left corner on the screen; tests may move it
+    bool invalid = false; // invalidate() was called and no pumpEvents has painted yet
 };
 
 struct State {
@@ -43,6 +45,7 @@ struct State {
     uint32_t now = 0;         // tickCount(); sleepMilliseconds advances it
     int menuAnswer = 0;       // what the next popupMenu answers
     bool pointerVisible = true;
+    bool refuseWindows = false;  // createChildWindow answers null, as a failing system
 
     // Windows the test made up for the focus walk (created windows are added too).
     struct FakeWindow {
@@ -57,6 +60,7 @@ struct State {
     std::vector<MessageBoxRecord> messageBoxes;
     std::vector<MenuRecord> menus;
     std::vector<Point> pointerMoves;
+    std::vector<bool> pointerShows;      // each showPointer call's argument, in order
     std::vector<Cursor> cursorChanges;
     std::vector<WindowRecord*> windows;  // live child windows, oldest first
 
@@ -73,7 +77,8 @@ void reset();
 WindowHandle addFakeWindow(WindowHandle parent, Size size, bool titleBar);
 // The window that createChildWindow made last, or null.
 WindowRecord* lastWindow();
-// Delivers a press or a wheel turn to a child window as the window system would.
+// Delivers a press or a wheel turn to a child window as the window system would:
+// the pointer is put at the point first (where is in window pixels).
 void press(WindowRecord* window, Point where, int buttons);
 void wheel(WindowRecord* window, Point where, float distance, int buttons);
 

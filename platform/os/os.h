@@ -60,6 +60,8 @@ public:
     virtual ~ChildWindow() = default;
     virtual WindowHandle handle() const = 0;
     // Copies the given area of a pixel buffer of the window's size onto the screen now.
+    // stride counts pixels (not bytes) from one row to the next; the area is clipped
+    // to the window.
     virtual void present(const uint32_t* pixels, int stride, int left, int top, int width,
                          int height) = 0;
     // Asks for an onPaint call at the next pumpEvents.

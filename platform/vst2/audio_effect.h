@@ -10,6 +10,8 @@ class AudioEffect;
 class AEffEditor {
 public:
     explicit AEffEditor(AudioEffect* effect);
+    // An editor destroyed while its effect still holds it unregisters itself, so the
+    // effect never keeps a dangling editor.
     virtual ~AEffEditor();
 
     // The rectangle the host sizes its window to.
@@ -72,7 +74,9 @@ public:
     void canProcessReplacing(bool state = true);
     void setUniqueID(int32_t id);
     // Hands over the editor, which the effect then owns; sets or clears the
-    // has-editor flag.
+    // has-editor flag. Handing over the editor already held changes nothing; a
+    // different one replaces it without destroying it (an editor that registers
+    // itself while it is being built is handed over twice).
     void setEditor(AEffEditor* newEditor);
 
     // Calls to the host. Each answers 0 when there is no host callback.
@@ -104,6 +108,8 @@ protected:
     int32_t numPrograms;
     int32_t numParams;
     int32_t curProgram = 0;
+    // Set while the host has the editor open: hosts also send idle with it closed.
+    bool editorOpen = false;
     AEffect cEffect{};
 };
 

@@ -1,0 +1,32 @@
+// A display that shows the name of the entry its value selects from a menu list and
+// offers the entries in a popup menu when clicked.
+#pragma once
+
+#include "controls/menu_list.h"
+#include "controls/value_display.h"
+
+class CMenuDisplay : public CValueDisplay {
+public:
+    // Value i selects entry number i + 1; one arrow-key step moves one entry.
+    CMenuDisplay(const CRect& size, CControlListener* listener, long tag, CBitmap* background,
+                 CBitmap* altBackground, CBitmap* extraBitmap, const MenuList* menuList,
+                 uint32_t styleFlags);
+
+    void draw(CDrawContext* context) override;
+    void mouse(CDrawContext* context, CPoint& where) override;
+    void onKey(int virtualKey, KeyModifiers modifiers) override;
+    void hoverOn() override { hovered = true; }
+    void hoverOff() override { hovered = false; }
+
+    const MenuList* getMenuList() const { return menuList; }
+    bool isMenuOpen() const { return menuOpen; }
+    // The entry number the current value selects.
+    int currentEntryNumber() const;
+
+protected:
+    ~CMenuDisplay() override = default;
+
+private:
+    const MenuList* menuList;
+    bool menuOpen = false;
+};

@@ -1,0 +1,170 @@
+#include "controls/plugin_control.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/gui/bitmap.h"
+
+uint8_t gMouseDragActive = 0;
+
+namespace {
+
+void retainIfPresent(CBitmap* bitmap) {
+    if (bitmap) {
+        bitmap->retain();
+    }
+}
+
+void releaseIfPresent(CBitmap* bitmap) {
+    if (bitmap) {
+        bitmap->release();
+    }
+}
+
+}  // namespace
+
+int arrowKeyStepCount(int virtualKey, ControlAxis axis) {
+    const int along = 1;
+    const int across = 2;
+    const bool vertical = axis == ControlAxis::Vertical;
+    switch (virtualKey) {
+        case kKeyUp:
+            return vertical ? along : across;
+        case kKeyDown:
+            return vertical ? -along : -across;
+        case kKeyRight:
+            return vertical ? across : along;
+        case kKeyLeft:
+            return vertical ? -across : -along;
+        default:
+            return 0;
+    }
+}
+
+CPluginControl::CPluginControl(const CRect& size, CControlListener* listener, long tag,
+                               CBitmap* background, CBitmap* altBackground,
+                               CBitmap* handleBitmap, CBitmap* altHandleBitmap,
+                               CBitmap* extraBitmap, CPoint bitmapOffset, CPoint drawOrigin,
+                               bool transparentDrawing, bool handleTransparent,
+                               uint32_t styleFlags, float keySteps, bool wantsTick,
+                               uint32_t stepArgument)
+    : CControl(size, listener, tag, background),
+      altBackground(altBackground),
+      handleBitmap(handleBitmap),
+      altHandleBitmap(altHandleBitmap),
+      extraBitmap(extraBitmap),
+      bitmapOffset(bitmapOffset),
+      drawOrigin(drawOrigin),
+      handleTransparent(handleTransparent),
+      styleFlags(styleFlags),
+      keySteps(keySteps),
+      stepArgument(stepArgument),
+      wantsTick(wantsTick) {
+    transparent = transparentDrawing;
+    retainIfPresent(altBackground);
+    retainIfPresent(handleBitmap);
+    retainIfPresent(altHandleBitmap);
+    retainIfPresent(extraBitmap);
+}
+
+CPluginControl::~CPluginControl() {
+    releaseIfPresent(altBackground);
+    releaseIfPresent(handleBitmap);
+    releaseIfPresent(altHandleBitmap);
+    releaseIfPresent(extraBitmap);
+}
+
+void CPluginControl::onKey(int, KeyModifiers) {}
+
+void CPluginControl::highlightOn() {
+    if (!highlighted) {
+        highlighted = true;
+        setDirty(true);
+    }
+}
+
+void CPluginControl::highlightOff() {
+    if (highlighted) {
+        highlighted = false;
+        setDirty(true);
+    }
+}
+
+void CPluginControl::hoverOn() {
+    hovered = true;
+    setDirty(true);
+}
+
+void CPluginControl::hoverOff() {
+    hovered = false;
+    setDirty(true);
+}
+
+bool CPluginControl::isResetGesture(int buttons) {
+    return buttons == (os::kButtonLeft | os::kModifierControl);
+}
+
+CBitmap* CPluginControl::currentBackground() const {
+    return altBackground && highlighted ? altBackground : background;
+}
+
+CBitmap* CPluginControl::currentHandle() const {
+    return altHandleBitmap && highlighted ? altHandleBitmap : handleBitmap;
+}
+
+void CPluginControl::resetToDefault(CDrawContext* context) {
+    if (tag >= 0 && getValue() != getDefaultValue()) {
+        setValue(getDefaultValue());
+        notifyListener(context);
+    }
+}
+
+bool CPluginControl::keySteppingEnabled() const {
+    return (styleFlags & (kStyleInputOff | kStyleKeySteppingOff)) == 0 && keySteps != 0.0f;
+}
+
+void CPluginControl::keyStep(float direction) {
+    if (!keySteppingEnabled()) {
+        return;
+    }
+    if (stepFunction) {
+        value = stepFunction(direction, value, keySteps, stepArgument);
+    } else {
+        value = float((std::floor(double(keySteps) * value + 0.5) + direction) / keySteps);
+    }
+    bounceValue();
+}
+
+void CPluginControl::keyStepsThenNotify(int count) {
+    const float direction = count < 0 ? -1.0f : 1.0f;
+    for (int i = 0; i < std::abs(count); ++i) {
+        keyStep(direction);
+    }
+    notifyIfChanged(nullptr);
+}
+
+void CPluginControl::notifyIfChanged(CDrawContext* context) {
+    if (getOldValue() != getValue()) {
+        notifyListener(context);
+    }
+}
+
+void CPluginControl::notifyListener(CDrawContext* context) {
+    if (listener) {
+        listener->valueChanged(context, this);
+    }
+}
+
+void CPluginControl::beginDrag() {
+    gMouseDragActive = 1;
+    if (frame) {
+        frame->beginEdit(tag);
+    }
+}
+
+void CPluginControl::endDrag() {
+    gMouseDragActive = 0;
+    if (frame) {
+        frame->endEdit(tag);
+    }
+}

@@ -1,0 +1,295 @@
+#include "editor/effect_editor.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "controls/plugin_control.h"
+#include "editor/key_steps.h"
+#include "platform/gui/bitmap.h"
+#include "platform/gui/frame.h"
+#include "platform/os/os.h"
+#include "plugin/parameter_table.h"
+
+const EditorLayout kPluginLayout = {ControlLayoutTable, kControlCount, FactoryTable,
+                                    kFactoryRowCount};
+
+namespace {
+
+constexpr const char* kErrorCaption = "Error";
+// A frame window whose parent is larger than this in either direction sits inside
+// some host decoration, and is itself the window that takes the focus.
+constexpr int kOuterWindowSlack = 60;
+
+void reportError(const char* text) { os::messageBox(kErrorCaption, text); }
+
+void reportException(const char* text, const std::exception& error) {
+    reportError(text);
+    reportError(error.what());
+}
+
+// The tick count as the 32-bit signed milliseconds the tick test compares.
+int32_t tickNow() { return int32_t(os::tickCount()); }
+
+// Signed, so that the moment the 32-bit count wraps from its top to 0 does not look
+// like a long pause.
+bool tickDue(int32_t now, int32_t last) {
+    return now >= int32_t(uint32_t(last) + uint32_t(kTickIntervalMs));
+}
+
+// The window that hosts give the focus for our frame: the first one upward with a
+// title bar, at the top, or markedly larger than the frame's own window.
+os::WindowHandle outerWindow(os::WindowHandle frameWindow) {
+    const os::Size frameSize = os::windowSize(frameWindow);
+    os::WindowHandle window = frameWindow;
+    for (;;) {
+        os::WindowHandle parent = os::parentWindow(window);
+        if (parent == nullptr || os::hasTitleBar(window)) return window;
+        const os::Size parentSize = os::windowSize(parent);
+        if (std::abs(parentSize.width - frameSize.width) > kOuterWindowSlack ||
+            std::abs(parentSize.height - frameSize.height) > kOuterWindowSlack) {
+            return window;
+        }
+        window = parent;
+    }
+}
+
+}  // namespace
+
+CEffectEditor::CEffectEditor(AudioEffect* effect, const EditorLayout& layout)
+    : AEffGUIEditor(effect), layout(layout), recordCount(std::min(layout.count, kControlCount)) {
+    for (int n = 1; n < kEditorBitmapCount; ++n) {
+        bitmaps[n] = new CBitmap(kBitmapResourceBase + n);
+    }
+    rect.top = 0;
+    rect.left = 0;
+    rect.bottom = int16_t(bitmaps[1]->getHeight());
+    rect.right = int16_t(bitmaps[1]->getWidth());
+    lastTickTime = tickNow();
+}
+
+CEffectEditor::~CEffectEditor() {
+    for (CBitmap*& bitmap : bitmaps) {
+        if (bitmap) bitmap->release();
+        bitmap = nullptr;
+    }
+}
+
+bool CEffectEditor::bitmapsLoaded() const {
+    return std::all_of(bitmaps + 1, bitmaps + kEditorBitmapCount,
+                       [](const CBitmap* bitmap) { return bitmap->isLoaded(); });
+}
+
+CPluginControl* CEffectEditor::control(int index) const {
+    return index >= 0 && index < recordCount ? controls[index] : nullptr;
+}
+
+bool CEffectEditor::open(void* parentWindow) {
+    AEffGUIEditor::open(parentWindow);
+    frame = new CFrame(CRect(rect.left, rect.top, rect.right, rect.bottom), parentWindow, this);
+    frame->setBackground(bitmaps[1]);
+
+    // In table order, so that a group control exists before the members that follow it.
+    const FactoryContext context{layout.records, controls, bitmaps, this};
+    for (int i = 0; i < recordCount; ++i) {
+        controls[i] = buildControl(layout.rows, layout.rowCount, context, i);
+        if (!controls[i]) continue;
+        bindControl(controls[i], i);
+        frame->addView(controls[i]);
+    }
+    isOpen = true;
+    return true;
+}
+
+void CEffectEditor::bindControl(CPluginControl* control, int index) {
+    const ControlSpec& record = layout.records[index];
+    control->setStepFunction(KeyStepTable[record.stepFunctionIndex]);
+    const bool isParameter = record.tag >= 0 && record.tag < kNumParams;
+    control->setValue(record.tag >= 0 ? effect->getParameter(record.tag) : record.initialValue);
+    control->setDefaultValue(isParameter ? ParameterTable[record.tag].defaultValue
+                                         : record.initialValue);
+}
+
+void CEffectEditor::close() {
+    isOpen = false;
+    // The base destroys the frame, which releases every control it holds.
+    AEffGUIEditor::close();
+    std::fill(std::begin(controls), std::end(controls), nullptr);
+}
+
+bool CEffectEditor::isFocused() const {
+    os::WindowHandle focus = os::focusWindow();
+    if (focus == nullptr) return false;
+    if (focus == systemWindow) return true;
+    os::WindowHandle frameWindow = frame ? frame->getSystemWindow() : nullptr;
+    return frameWindow != nullptr && focus == outerWindow(frameWindow);
+}
+
+void CEffectEditor::setHighlight(int index, bool on) {
+    const int32_t tag = recordTag(index);
+    for (int i = 0; i < recordCount; ++i) {
+        if (!controls[i] || recordTag(i) != tag) continue;
+        if (on)
+            controls[i]->highlightOn();
+        else
+            controls[i]->highlightOff();
+    }
+}
+
+void CEffectEditor::trackHover(bool focused) {
+    CPoint where;
+    frame->getCurrentMouseLocation(where);
+    previousHover = currentHover;
+    currentHover = -1;
+    // Edges inclusive, the lowest index first where rectangles overlap.
+    for (int i = 0; i < recordCount; ++i) {
+        if (!controls[i]) continue;
+        const CRect& area = controls[i]->mouseableArea;
+        if (where.x >= area.left && where.x <= area.right && where.y >= area.top &&
+            where.y <= area.bottom) {
+            currentHover = i;
+            break;
+        }
+    }
+    if ((currentHover == previousHover && focused) || (currentHover == -1 && previousHover == -1)) {
+        return;
+    }
+    if (previousHover != -1) {
+        if (controls[previousHover]) controls[previousHover]->hoverOff();
+        setHighlight(previousHover, false);
+    }
+    if (currentHover != -1 && focused) {
+        controls[currentHover]->hoverOn();
+        setHighlight(currentHover, true);
+    }
+    if (!focused) currentHover = -1;
+}
+
+void CEffectEditor::tickControls() {
+    for (int i = 0; i < recordCount; ++i) {
+        if (controls[i] && controls[i]->getWantsTick()) controls[i]->tick();
+    }
+}
+
+void CEffectEditor::pollArrowKeys() {
+    // Read, and so reset, even with nothing hovered: a press long ago must not step
+    // the next control the pointer reaches.
+    const bool left = os::arrowKeyState(os::ArrowKey::Left);
+    const bool right = os::arrowKeyState(os::ArrowKey::Right);
+    const bool up = os::arrowKeyState(os::ArrowKey::Up);
+    const bool down = os::arrowKeyState(os::ArrowKey::Down);
+    if (currentHover == -1 || !controls[currentHover]) return;
+    CPluginControl* hovered = controls[currentHover];
+    const KeyModifiers none{};
+    if (left) hovered->onKey(kKeyLeft, none);
+    if (right) hovered->onKey(kKeyRight, none);
+    if (up) hovered->onKey(kKeyUp, none);
+    if (down) hovered->onKey(kKeyDown, none);
+}
+
+void CEffectEditor::idle() {
+    if (!isOpen || !frame) return;
+    const int32_t now = tickNow();
+    const bool due = tickDue(now, lastTickTime);
+    if (due) lastTickTime = now;
+    const bool focused = isFocused();
+
+    try {
+        // A drag keeps its control hovered even when the pointer leaves it.
+        if (!(gMouseDragActive && currentHover != -1)) trackHover(focused);
+        if (due) tickControls();
+
+        try {
+            AEffGUIEditor::idle();
+        } catch (const std::exception& error) {
+            reportException("Oh No! Error in AEffGUIEditor::idle() function!", error);
+        } catch (...) {
+            reportError("Oh No! Error in AEffGUIEditor::idle() function!");
+        }
+
+        if (!due || !focused) return;
+        try {
+            pollArrowKeys();
+        } catch (const std::exception& error) {
+            reportException("Oh No! Error in idle key() function!", error);
+        } catch (...) {
+            char text[256];
+            std::snprintf(text, sizeof text, "Oh No! Error in idle key() function!\nControl: %d\n",
+                          int(currentHover));
+            reportError(text);
+        }
+    } catch (const std::exception& error) {
+        reportException("Oh No! Error in idle key() function XXX!", error);
+    } catch (...) {
+        reportError("Oh No! Error in idle key() function XXX!");
+    }
+}
+
+int32_t CEffectEditor::onKeyDown(VstKeyCode&) { return 1; }
+
+void CEffectEditor::setParameter(int32_t index, float value) {
+    if (!isOpen || !frame) return;
+    try {
+        for (int i = 0; i < recordCount; ++i) {
+            if (controls[i] && recordTag(i) == index) controls[i]->setValue(value);
+        }
+    } catch (...) {
+        char text[256];
+        std::snprintf(text, sizeof text,
+                      "CEffect::setParameter function!\nDEBUG INFO: %d\nID: %d\nValue: %2.5f\n", 2,
+                      int(index), double(value));
+        reportError(text);
+    }
+    postUpdate();
+}
+
+void CEffectEditor::valueChanged(CDrawContext* context, CControl* control) {
+    int stage = 0;
+    const char* stageWord = "start";
+    long tag = 0;
+    float value = 0.0f;
+    try {
+        tag = control->getTag();
+        value = control->getValue();
+        if (tag < 0) {
+            setParameter(int32_t(tag), value);
+        } else if (tag < kNumParams) {
+            stage = 1;
+            stageWord = "before automated";
+            effect->setParameterAutomated(int32_t(tag), value);
+        }
+        if (context) {
+            // Linked controls are drawn together with the one the user moves.
+            for (int i = 0; i < recordCount; ++i) {
+                if (!controls[i] || recordTag(i) != tag) continue;
+                stage = 3;
+                stageWord = "after single update";
+                controls[i]->update(context);
+            }
+        }
+    } catch (...) {
+        // The report reads the value again; a control that failed while giving it
+        // must not take the editor down with the report.
+        try {
+            value = control->getValue();
+        } catch (...) {
+        }
+        char text[256];
+        std::snprintf(text, sizeof text,
+                      "CEffectEditor::valueChanged function!\nDEBUG INFO: %d:%d\nTag: %d\nValue: "
+                      "%2.5f\n%s",
+                      stage, isOpen ? 1 : 0, int(tag), double(value), stageWord);
+        reportError(text);
+    }
+}
+
+AEffEditor* createEffectEditor(AudioEffectX* effect) {
+    auto* editor = new CEffectEditor(effect);
+    if (!editor->bitmapsLoaded()) {
+        // The editor unregisters itself from the effect as it goes.
+        delete editor;
+        return nullptr;
+    }
+    return editor;
+}

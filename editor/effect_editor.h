@@ -1,0 +1,78 @@
+// The plug-in's editor: a fixed window painted from the bitmap resources, holding one
+// control per layout record, kept in step with the effect's parameters.
+#pragma once
+
+#include <cstdint>
+
+#include "editor/control_factory.h"
+#include "editor/control_layout.h"
+#include "platform/gui/gui_editor.h"
+#include "platform/gui/view.h"
+
+class CBitmap;
+class CPluginControl;
+
+// The records the editor builds its controls from and the factory rows that build
+// them. The plug-in uses its own table; tests put in layouts of their own.
+struct EditorLayout {
+    const ControlSpec* records;
+    int count;  // at most kControlCount
+    const FactoryRow* rows;
+    int rowCount;
+};
+
+extern const EditorLayout kPluginLayout;
+
+// The first bitmap resource: bitmap number n of a record is resource 100 + n.
+constexpr int kBitmapResourceBase = 100;
+// How often controls that want it get their tick, and arrow keys are polled.
+constexpr int32_t kTickIntervalMs = 100;
+
+class CEffectEditor : public AEffGUIEditor, public CControlListener {
+public:
+    // Loads the seven bitmaps; see bitmapsLoaded.
+    explicit CEffectEditor(AudioEffect* effect, const EditorLayout& layout = kPluginLayout);
+    ~CEffectEditor() override;
+
+    // False when a bitmap resource could not be loaded: such an editor must not open.
+    bool bitmapsLoaded() const;
+
+    bool open(void* parentWindow) override;
+    void close() override;
+    void idle() override;
+    // Every key the host passes on counts as handled; the arrows act through the
+    // polling in idle.
+    int32_t onKeyDown(VstKeyCode& keyCode) override;
+    // From the effect, on whichever thread stored the parameter.
+    void setParameter(int32_t index, float value) override;
+
+    void valueChanged(CDrawContext* context, CControl* control) override;
+
+    // The control built from record index while open; null when closed or when the
+    // record yields no control.
+    CPluginControl* control(int index) const;
+    CBitmap* bitmap(int number) const { return bitmaps[number]; }
+    bool isEditorOpen() const { return isOpen; }
+    int hoveredControl() const { return currentHover; }
+
+private:
+    void bindControl(CPluginControl* control, int index);
+    int32_t recordTag(int index) const { return layout.records[index].tag; }
+    bool isFocused() const;
+    void trackHover(bool focused);
+    void setHighlight(int index, bool on);
+    void tickControls();
+    void pollArrowKeys();
+
+    EditorLayout layout;
+    int recordCount;
+
+    CPluginControl* controls[kControlCount] = {};
+    CBitmap* bitmaps[kEditorBitmapCount] = {};
+    int32_t previousHover = -1;
+    int32_t currentHover = -1;
+    int32_t lastTickTime = 0;
+    // Hides the base's isOpen(): true from the end of open to the start of close, so
+    // setParameter calls that arrive while open is still building do nothing.
+    bool isOpen = false;
+};

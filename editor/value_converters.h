@@ -1,0 +1,8 @@
+// Number formats of the value displays, chosen by number from a layout record.
+#pragma once
+
+#include "controls/control_functions.h"
+
+constexpr int kConverterCount = 18;
+
+extern const ValueToTextFn ConverterTable[kConverterCount];

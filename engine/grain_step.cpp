@@ -1,0 +1,193 @@
+#include "engine/grain_step.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+
+#include "engine/hann_window.h"
+
+namespace {
+
+void shiftAccumulator(float* output, int h)
+{
+    std::memcpy(output, output + h, sizeof(float) * h);
+    std::memset(output + h, 0, sizeof(float) * h);
+}
+
+// The grain is the first n input samples; the input then moves on by a hop. Positions
+// h .. n - 1 take older contents from above n, which new samples overwrite before the
+// next grain is captured.
+void captureGrain(float* input, float* grain, int n, int h)
+{
+    std::memcpy(grain, input, sizeof(float) * n);
+    std::memmove(input, input + h, sizeof(float) * n);
+}
+
+// With a coefficient of 0 the low-pass y = (0 * y + x) / 1 gives x back, except that a
+// zero or denormal x takes its sign (or is flushed) through the addition of 0 * y. Only a
+// negative zero or a denormal can change, so a grain without any passes untouched;
+// otherwise its small samples are recomputed with the same float operation.
+bool holdsNegativeZeroOrDenormal(const float* grain, int n)
+{
+    uint32_t found = 0;
+    for (int i = 0; i < n; ++i) {
+        const auto bits = std::bit_cast<uint32_t>(grain[i]);
+        found |= static_cast<uint32_t>((bits & 0x7f800000u) == 0 && bits != 0);
+    }
+    return found != 0;
+}
+
+void passZeroSigns(float* grain, int n)
+{
+    if (!holdsNegativeZeroOrDenormal(grain, n))
+        return;
+    float previous = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        float x = grain[i];
+        if (!(std::fabs(x) >= FLT_MIN)) {
+            x = x + 0.0f * previous;
+            grain[i] = x;
+        }
+        previous = x;
+    }
+}
+
+// The one-pole low-pass runs in double precision from rest for every grain; both
+// channels share one loop so that their divisions overlap.
+void lowPass(float* grainL, float* grainR, int n, float coefficient)
+{
+    const double feedback = 30.0 * coefficient;
+    const double divisor = feedback + 1.0;
+    double yL = 0.0;
+    double yR = 0.0;
+    for (int i = 0; i < n; ++i) {
+        yL = (feedback * yL + grainL[i]) / divisor;
+        yR = (feedback * yR + grainR[i]) / divisor;
+        grainL[i] = static_cast<float>(yL);
+        grainR[i] = static_cast<float>(yR);
+    }
+}
+
+void applyWindow(float* grain, const double* window, int n)
+{
+    for (int i = 0; i < n; ++i)
+        grain[i] = static_cast<float>(grain[i] * window[i]);
+}
+
+// Linear interpolation of n grain samples onto p2 + 1 positions. The grain ends at n:
+// reads at n and n + 1 give 0, whatever longer grains left there, so the two positions
+// are zeroed for the pass and restored after it.
+class GrainTail {
+public:
+    GrainTail(float* grain, int n) : tail_(grain + n), saved_{tail_[0], tail_[1]}
+    {
+        tail_[0] = 0.0f;
+        tail_[1] = 0.0f;
+    }
+    ~GrainTail()
+    {
+        tail_[0] = saved_[0];
+        tail_[1] = saved_[1];
+    }
+    GrainTail(const GrainTail&) = delete;
+    GrainTail& operator=(const GrainTail&) = delete;
+
+private:
+    float* tail_;
+    float saved_[2];
+};
+
+const WarpResamplePositions& resamplePositions(int n, int p2, WarpResamplePositions* cache)
+{
+    if (cache->length == n && cache->resampled == p2)
+        return *cache;
+    const float step = static_cast<float>(static_cast<double>(n) / p2);
+    for (int j = 0; j <= p2; ++j) {
+        const float t = static_cast<float>(static_cast<double>(j) * step);
+        const int k = static_cast<int>(t);
+        const float r = t - static_cast<float>(k);
+        cache->index[j] = k;
+        cache->keep[j] = 1.0 - r;
+        cache->weight[j] = r;
+    }
+    cache->length = n;
+    cache->resampled = p2;
+    return *cache;
+}
+
+void resample(const float* grainL, const float* grainR, float* stretchL, float* stretchR, int n,
+              int p2, WarpResamplePositions* cache)
+{
+    if (p2 == n) {
+        // t = j exactly: the weights are 1 and 0, and only the sign of a zero can move.
+        for (int j = 0; j <= p2; ++j) {
+            stretchL[j] = grainL[j] + 0.0f * grainL[j + 1];
+            stretchR[j] = grainR[j] + 0.0f * grainR[j + 1];
+        }
+        return;
+    }
+    const WarpResamplePositions& at = resamplePositions(n, p2, cache);
+    for (int j = 0; j <= p2; ++j) {
+        const int k = at.index[j];
+        stretchL[j] = static_cast<float>(grainL[k] * at.keep[j] + grainL[k + 1] * at.weight[j]);
+        stretchR[j] = static_cast<float>(grainR[k] * at.keep[j] + grainR[k + 1] * at.weight[j]);
+    }
+}
+
+void overlapAdd(float* output, const float* stretch, const double* window, int n)
+{
+    for (int i = 0; i < n; ++i)
+        output[i] = static_cast<float>(output[i] + window[i] * stretch[i]);
+}
+
+}  // namespace
+
+void warpEngineGrainStep(WarpEngine* state, int n, int h)
+{
+    const float factor = state->pitchFactor;
+    const double* window = hannWindow(n);
+
+    state->writePos = h;
+    shiftAccumulator(state->outputL, h);
+    shiftAccumulator(state->outputR, h);
+    captureGrain(state->inputL, state->grainL, n, h);
+    captureGrain(state->inputR, state->grainR, n, h);
+
+    const int p = static_cast<int>(static_cast<double>(n) * factor);
+    const int p2 = std::max(2 * (p / 2), 2);
+
+    // The resampler writes positions 0 .. p2; only what lies beyond them is left cleared.
+    const int cleared = static_cast<int>(static_cast<double>(n) * factor + 0.5);
+    if (cleared > p2 + 1) {
+        std::fill(state->stretchL + p2 + 1, state->stretchL + cleared, 0.0f);
+        std::fill(state->stretchR + p2 + 1, state->stretchR + cleared, 0.0f);
+    }
+
+    if (state->filterCoef == 0.0f) {
+        passZeroSigns(state->grainL, n);
+        passZeroSigns(state->grainR, n);
+    } else {
+        lowPass(state->grainL, state->grainR, n, state->filterCoef);
+    }
+
+    if (factor > 1.0f) {
+        applyWindow(state->grainL, window, n);
+        applyWindow(state->grainR, window, n);
+    }
+
+    {
+        const GrainTail tailL(state->grainL, n);
+        const GrainTail tailR(state->grainR, n);
+        resample(state->grainL, state->grainR, state->stretchL, state->stretchR, n, p2,
+                 &state->resample);
+    }
+
+    std::reverse(state->stretchL, state->stretchL + n + 1);
+    std::reverse(state->stretchR, state->stretchR + n + 1);
+
+    overlapAdd(state->outputL, state->stretchL, window, n);
+    overlapAdd(state->outputR, state->stretchR, window, n);
+}

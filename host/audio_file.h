@@ -1,0 +1,54 @@
+// Reading and writing the audio files that render processes. Natively these are
+// WAV, AIFF and FLAC files through libsndfile; the Windows build, which exists to
+// run tests under wine, reads and writes raw interleaved 32-bit float stereo.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+struct AudioStreamInfo {
+    int channels = 0;
+    int sampleRate = 0;
+    int64_t frames = 0;
+    // The file's container and sample format, carried from the input to the output.
+    int format = 0;
+};
+
+struct AudioFileOptions {
+    std::string format;   // --format; empty keeps the input's
+    double rawRate = 0;   // --rate, raw files only; 0 means the default
+};
+
+class AudioReader {
+public:
+    virtual ~AudioReader() = default;
+    virtual const AudioStreamInfo& info() const = 0;
+    // Reads up to frames interleaved frames; returns how many were read.
+    virtual int64_t read(float* interleaved, int64_t frames) = 0;
+};
+
+class AudioWriter {
+public:
+    virtual ~AudioWriter() = default;
+    virtual void write(const float* interleaved, int64_t frames) = 0;
+    // Completes the file; throws HostError when it could not be written in full.
+    virtual void finish() = 0;
+};
+
+// Throws HostError for a missing or unreadable file and UsageError for options
+// this build does not offer.
+std::unique_ptr<AudioReader> openAudioReader(const std::string& path, const AudioFileOptions& options);
+// Writes into an open file (a temporary beside the output); displayPath names it in errors.
+std::unique_ptr<AudioWriter> openAudioWriter(std::FILE* file, const std::string& displayPath,
+                                             const AudioStreamInfo& input, int channels,
+                                             const AudioFileOptions& options);
+// The format of a new file that no input decides: 24-bit WAV natively, raw float
+// on the Windows build.
+AudioStreamInfo newFileFormat(int channels, int sampleRate, int64_t frames);
+// How many channels the output file has for a plug-in with this many outputs.
+int outputFileChannels(int pluginOutputs);
+
+// One paragraph for --help about the files this build reads and writes.
+extern const char* const kAudioFileHelp;

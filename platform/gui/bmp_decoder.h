@@ -1,0 +1,15 @@
+// Decoding the BMP files that bitmaps are loaded from.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;          // as the file's header records it
+    std::vector<uint32_t> pixels;  // 0x00RRGGBB, top row first
+};
+
+// False (and image left empty) for bytes that are not a BMP file this decoder reads.
+bool decodeBmp(const std::vector<uint8_t>& bytes, DecodedImage& image);

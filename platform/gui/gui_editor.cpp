@@ -1,0 +1,74 @@
+#include "platform/gui/gui_editor.h"
+
+#include "platform/os/os.h"
+
+int32_t AEffGUIEditor::knobMode = 0;
+
+AEffGUIEditor::AEffGUIEditor(AudioEffect* effect) : AEffEditor(effect) {
+    if (effect) effect->setEditor(this);
+    lastTicks = os::tickCount();
+}
+
+AEffGUIEditor::~AEffGUIEditor() {
+    // Hosts close the editor first; one that does not must not leak the window.
+    delete frame;
+    frame = nullptr;
+}
+
+bool AEffGUIEditor::getRect(ERect** area) {
+    if (area == nullptr) return false;
+    *area = &rect;
+    return true;
+}
+
+bool AEffGUIEditor::open(void* parentWindow) {
+    AEffEditor::open(parentWindow);
+    updateFlag = true;
+    return true;
+}
+
+void AEffGUIEditor::close() {
+    delete frame;
+    frame = nullptr;
+    AEffEditor::close();
+}
+
+void AEffGUIEditor::idle() {
+    if (updateFlag) {
+        updateFlag = false;
+        update();
+    }
+    if (frame == nullptr) return;
+    // Some hosts deliver no window events to a plug-in; the frame fetches its own.
+    frame->pumpEvents();
+    frame->drawDirtyViews();
+}
+
+void AEffGUIEditor::update() {}
+
+int32_t AEffGUIEditor::onKeyDown(VstKeyCode&) { return 0; }
+
+int32_t AEffGUIEditor::onKeyUp(VstKeyCode&) { return 0; }
+
+bool AEffGUIEditor::setKnobMode(int32_t mode) {
+    knobMode = mode;
+    return true;
+}
+
+bool AEffGUIEditor::onWheel(float distance) {
+    if (frame == nullptr) return false;
+    CPoint where;
+    frame->getCurrentMouseLocation(where);
+    return frame->wheel(where, distance, os::mouseButtons());
+}
+
+void AEffGUIEditor::draw(ERect* area) {
+    if (frame == nullptr) return;
+    frame->draw(frame->drawContext());
+    const CRect whole(0, 0, frame->size.width(), frame->size.height());
+    frame->present(area ? CRect(area->left, area->top, area->right, area->bottom) : whole);
+}
+
+void AEffGUIEditor::doIdleStuff() {
+    if (frame) frame->idleStep();
+}

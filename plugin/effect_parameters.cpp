@@ -1,0 +1,142 @@
+// Parameters and programs: every store goes into the live values and the current
+// program, raises the flag for the audio thread and reaches the editor.
+#include <cstdio>
+
+#include "platform/os/os.h"
+#include "platform/vst2/vst_strings.h"
+#include "plugin/effect.h"
+
+namespace {
+
+// Errors never propagate to the host: each is shown in one box and the call returns.
+void reportError(const char* text)
+{
+    os::messageBox("Error", text);
+}
+
+}  // namespace
+
+void CEffect::setParameter(int32_t index, float value)
+{
+    int stage = 0;
+    try {
+        if (isParameter(index)) {
+            liveValues[index].store(value, std::memory_order_relaxed);
+            programs[curProgram].values[index] = value;
+        }
+        paramsChanged.store(true, std::memory_order_release);
+        stage = 4;
+        if (editor != nullptr) {
+            editor->setParameter(index, value);
+        }
+    } catch (...) {
+        char text[256];
+        std::snprintf(text, sizeof text,
+                      "CEffect::setParameter function!\nDEBUG INFO: %d\nID: %d\nValue: %2.5f\n",
+                      stage, static_cast<int>(index), static_cast<double>(value));
+        reportError(text);
+    }
+}
+
+void CEffect::setParameterAutomated(int32_t index, float value)
+{
+    try {
+        setParameter(index, value);
+        if (audioMaster != nullptr) {
+            callHost(audioMasterAutomate, index, 0, nullptr, value);
+        }
+    } catch (...) {
+        char text[256];
+        std::snprintf(text, sizeof text,
+                      "CEffect::setParameterAutomated function!\nPlugin Host has a problem!\n"
+                      "ID: %d\nValue: %2.5f\n",
+                      static_cast<int>(index), static_cast<double>(value));
+        reportError(text);
+    }
+}
+
+float CEffect::getParameter(int32_t index)
+{
+    return isParameter(index) ? liveValues[index].load(std::memory_order_relaxed) : 0.0f;
+}
+
+void CEffect::getParameterName(int32_t index, char* text)
+{
+    if (isParameter(index)) {
+        vst2::copyText(text, ParameterTable[index].name, vst2::kHostParamTextCapacity);
+    }
+}
+
+void CEffect::getParameterLabel(int32_t index, char* label)
+{
+    if (isParameter(index)) {
+        vst2::copyText(label, ParameterTable[index].name, vst2::kHostParamTextCapacity);
+    }
+}
+
+void CEffect::getParameterDisplay(int32_t index, char* text)
+{
+    if (!isParameter(index)) {
+        return;
+    }
+    const float value = liveValues[index].load(std::memory_order_relaxed);
+    switch (ParameterTable[index].displayKind) {
+    case 0: {
+        // Values are stored unclamped, so a host's large value must still fit.
+        char printed[64];
+        std::snprintf(printed, sizeof printed, "%2.5f", static_cast<double>(value));
+        vst2::copyText(text, printed, vst2::kHostParamTextCapacity);
+        break;
+    }
+    case 1:
+        dB2string(value, text, static_cast<int32_t>(vst2::kHostParamTextCapacity));
+        break;
+    default:
+        break;
+    }
+}
+
+bool CEffect::canParameterBeAutomated(int32_t index)
+{
+    return isParameter(index) && ParameterTable[index].automatable;
+}
+
+void CEffect::setProgram(int32_t program)
+{
+    if (!isProgram(program)) {
+        return;
+    }
+    curProgram = program;
+    for (int32_t i = 0; i < kNumParams; ++i) {
+        setParameter(i, programs[program].values[i]);
+    }
+}
+
+// Longer names are cut to what the record holds.
+void CEffect::setProgramName(char* name)
+{
+    vst2::copyText(programs[curProgram].name, name, kProgramNameSize);
+}
+
+void CEffect::getProgramName(char* name)
+{
+    vst2::copyText(name, programs[curProgram].name, vst2::kHostProgramNameCapacity);
+}
+
+bool CEffect::getProgramNameIndexed(int32_t, int32_t index, char* text)
+{
+    if (!isProgram(index)) {
+        return false;
+    }
+    vst2::copyText(text, programs[index].name, vst2::kHostProgramNameCapacity);
+    return true;
+}
+
+bool CEffect::copyProgram(int32_t destination)
+{
+    if (!isProgram(destination)) {
+        return false;
+    }
+    programs[destination] = programs[curProgram];
+    return true;
+}

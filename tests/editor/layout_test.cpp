@@ -1,0 +1,211 @@
+// The plug-in's layout table and the factory that turns records into controls.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <typeinfo>
+#include <vector>
+
+#include "controls/fader.h"
+#include "controls/menu_display.h"
+#include "controls/value_display.h"
+#include "editor/control_factory.h"
+#include "editor/control_layout.h"
+#include "editor/key_steps.h"
+#include "editor/style_table.h"
+#include "editor/value_converters.h"
+#include "platform/gui/bitmap.h"
+#include "tests/editor/editor_test_support.h"
+
+namespace {
+
+using editor_test::probeRecord;
+
+TEST(ControlLayoutTable, IsAFaderAndADisplayPerParameterInOrder) {
+    for (int i = 0; i < kControlCount; ++i) {
+        const ControlSpec& r = ControlLayoutTable[i];
+        EXPECT_EQ(r.kind, i % 2 == 0 ? 0 : 2) << i;
+        EXPECT_EQ(r.tag, i / 2) << i;
+        // The indexes that the factory and the binding look up without testing.
+        EXPECT_LT(r.stepFunctionIndex, kKeyStepCount) << i;
+        if (r.kind == 2) {
+            EXPECT_LT(r.word4, kConverterCount) << i;
+        }
+    }
+}
+
+TEST(StyleTable, ListZeroOffersTheTwelveStyles) {
+    ASSERT_EQ(kMenuListCount, 1);
+    EXPECT_EQ(MenuListTable[0].entries, StyleTable);
+    EXPECT_EQ(MenuListTable[0].entryCount, 12);
+    EXPECT_EQ(MenuListTable[0].valueCount, 12);
+    EXPECT_STREQ(StyleTable[9].name, "Drum+Bass");
+    for (int i = 0; i < kStyleCount; ++i) EXPECT_EQ(StyleTable[i].number, i + 1);
+}
+
+// Builds records with generated bitmaps standing in for the seven resources, and
+// records what the factory hands its controls.
+class FactoryTest : public testing::Test {
+protected:
+    FactoryTest() {
+        for (int n = 1; n < kEditorBitmapCount; ++n) {
+            bitmaps[n] = new CBitmap(16, 21 + n, std::vector<uint32_t>(16 * (21 + n), 0x123456));
+        }
+    }
+    ~FactoryTest() override {
+        for (CControl* control : built) control->release();
+        for (CBitmap* bitmap : bitmaps)
+            if (bitmap) bitmap->release();
+    }
+
+    template <typename Control>
+    Control* build(const std::vector<ControlSpec>& layout, int index,
+                   const FactoryRow* rows = FactoryTable, int rowCount = kFactoryRowCount) {
+        CPluginControl* none[kControlCount] = {};
+        FactoryContext context{layout.data(), none, bitmaps, &listener};
+        CPluginControl* control = buildControl(rows, rowCount, context, index);
+        if (!control) return nullptr;
+        built.push_back(control);
+        auto* typed = dynamic_cast<Control*>(control);
+        EXPECT_NE(typed, nullptr) << "record " << index << " built a " << typeid(*control).name();
+        return typed;
+    }
+
+    struct Listener : CControlListener {
+        void valueChanged(CDrawContext*, CControl*) override {}
+    } listener;
+    CBitmap* bitmaps[kEditorBitmapCount] = {};
+    std::vector<CControl*> built;
+};
+
+TEST_F(FactoryTest, BuildsThePluginLayoutWithItsFieldsInPlace) {
+    const std::vector<ControlSpec> layout(ControlLayoutTable, ControlLayoutTable + kControlCount);
+    for (int i = 0; i < kControlCount; i += 2) {
+        auto* fader = build<CVerticalFader>(layout, i);
+        ASSERT_NE(fader, nullptr);
+        const ControlSpec& r = layout[i];
+        EXPECT_EQ(fader->size, CRect(r.x, r.y, r.x + 16, r.y + r.height));
+        EXPECT_EQ(fader->getTag(), r.tag);
+        EXPECT_EQ(fader->getListener(), &listener);
+        EXPECT_EQ(fader->getBackground(), bitmaps[r.background]);
+        EXPECT_EQ(fader->getHandleBitmap(), bitmaps[7]);
+        EXPECT_EQ(fader->getAltBackground(), nullptr);
+        EXPECT_EQ(fader->getAltHandleBitmap(), nullptr);
+        EXPECT_EQ(fader->getDrawOrigin(), CPoint(1, 0));
+        EXPECT_EQ(fader->getStyleFlags(), 0x40u);
+        EXPECT_FLOAT_EQ(fader->getKeySteps(), 100.0f);
+        EXPECT_EQ(fader->getStartPosition(), r.y + r.word1);
+        EXPECT_EQ(fader->getEndPosition(), r.y + r.word2);
+
+        auto* display = build<CValueDisplay>(layout, i + 1);
+        ASSERT_NE(display, nullptr);
+        EXPECT_EQ(display->size, CRect(layout[i + 1].x, layout[i + 1].y, layout[i + 1].x + 22,
+                                       layout[i + 1].y + 12));
+        EXPECT_EQ(display->getTag(), r.tag);
+        EXPECT_EQ(display->getBackground(), nullptr);
+        EXPECT_EQ(display->getFontId(), 0);
+        EXPECT_EQ(display->getFontSize(), 10);
+        EXPECT_EQ(display->getAlignment(), 1);
+        EXPECT_EQ(display->getBackgroundColour(), makeColor(99, 127, 34));
+        EXPECT_EQ(display->getHighlightColour(), makeColor(154, 199, 54));
+        EXPECT_EQ(display->getTextColour(), makeColor(0, 0, 0));
+        EXPECT_EQ(display->getBackgroundColour().unused, 0);
+        EXPECT_EQ(display->getDisplayScale(), 100);
+        EXPECT_EQ(display->getDisplayOffset(), 0);
+        EXPECT_EQ(display->getConverter(), ConverterTable[2]);
+    }
+    // The "Warp" handle runs between y 57 and 201.
+    auto* warp = build<CVerticalFader>(layout, 0);
+    EXPECT_EQ(warp->getStartPosition(), 57);
+    EXPECT_EQ(warp->getEndPosition(), 201);
+}
+
+TEST_F(FactoryTest, NegativeSizesGiveTheMirroredRectangleAndTheSameTrack) {
+    ControlSpec mirrored = ControlLayoutTable[0];
+    mirrored.x += mirrored.width;
+    mirrored.y += mirrored.height;
+    mirrored.width = -mirrored.width;
+    mirrored.height = -mirrored.height;
+    ControlSpec horizontal = ControlLayoutTable[0];
+    horizontal.kind = 1;
+    horizontal.x = 40;
+    horizontal.width = -30;
+    auto* original = build<CVerticalFader>({ControlLayoutTable[0]}, 0);
+    auto* flipped = build<CVerticalFader>({mirrored}, 0);
+    auto* across = build<CHorizontalFader>({horizontal}, 0);
+    ASSERT_TRUE(original && flipped && across);
+    EXPECT_EQ(flipped->size, original->size);
+    EXPECT_EQ(flipped->mouseableArea, original->mouseableArea);
+    EXPECT_EQ(flipped->getStartPosition(), mirrored.y + 5);
+    EXPECT_EQ(flipped->getEndPosition(), mirrored.y + 149);
+    EXPECT_EQ(across->size, CRect(10, 52, 40, 225));
+    EXPECT_EQ(across->getStartPosition(), 45);  // along x
+}
+
+TEST_F(FactoryTest, BitmapNumberZeroAndConverterMinusOneGiveNone) {
+    ControlSpec display = ControlLayoutTable[1];
+    display.word4 = -1;
+    display.background = 0;
+    display.altBackground = 3;
+    display.extraBitmap = 0;
+    auto* built = build<CValueDisplay>({display}, 0);
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->getConverter(), nullptr);
+    EXPECT_EQ(built->getBackground(), nullptr);
+    EXPECT_EQ(built->getAltBackground(), bitmaps[3]);
+    EXPECT_EQ(built->getExtraBitmap(), nullptr);
+}
+
+TEST_F(FactoryTest, MenuDisplayTakesItsListAndSettersFromItsWords) {
+    ControlSpec menu{};
+    menu.kind = 12;
+    menu.tag = -1;
+    menu.x = 10;
+    menu.y = 20;
+    menu.width = 60;
+    menu.height = 14;
+    menu.extraBitmap = 4;
+    menu.drawOrigin = {2, 1};
+    menu.word1 = 0;
+    menu.word2 = 5;
+    menu.word3 = 11;
+    menu.word4 = 2;
+    menu.word5 = colourWord(1, 2, 3);
+    menu.word6 = colourWord(4, 5, 6);
+    menu.word7 = colourWord(7, 8, 9);
+    auto* built = build<CMenuDisplay>({menu}, 0);
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->getMenuList(), &MenuListTable[0]);
+    EXPECT_EQ(built->getExtraBitmap(), bitmaps[4]);
+    EXPECT_EQ(built->getFontId(), 5);
+    EXPECT_EQ(built->getFontSize(), 11);
+    EXPECT_EQ(built->getAlignment(), 2);
+    EXPECT_EQ(built->getBackgroundColour(), makeColor(1, 2, 3));
+    EXPECT_EQ(built->getHighlightColour(), makeColor(4, 5, 6));
+    EXPECT_EQ(built->getTextColour(), makeColor(7, 8, 9));
+    EXPECT_EQ(built->getDrawOrigin(), CPoint(2, 1));
+    EXPECT_EQ(built->getConverter(), nullptr);
+}
+
+TEST_F(FactoryTest, KindsWithoutARowYieldNothing) {
+    for (int32_t kind : {-1, 3, 5, 13, 22, 23, 24, 1000}) {
+        ControlSpec record = probeRecord(0, 0, 0, 10, 10);
+        record.kind = kind;
+        EXPECT_EQ(build<CPluginControl>({record}, 0), nullptr) << kind;
+    }
+}
+
+TEST_F(FactoryTest, DisplayOnlyKindsGetNoListener) {
+    for (int32_t kind : {18, 19, 20, 21, 22}) {
+        ControlSpec record = probeRecord(0, 0, 0, 10, 10);
+        record.kind = kind;
+        const FactoryRow rows[] = {{kind, [](const FactoryInput& in) -> CPluginControl* {
+                                        return new editor_test::CProbeControl(in);
+                                    }}};
+        auto* control = build<CPluginControl>({record}, 0, rows, 1);
+        ASSERT_NE(control, nullptr);
+        const bool displaysOnly = kind >= 19 && kind <= 21;
+        EXPECT_EQ(control->getListener(), displaysOnly ? nullptr : &listener) << kind;
+    }
+}
+
+}  // namespace

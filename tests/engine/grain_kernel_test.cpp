@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "engine/denormal_guard.h"
+#include "tests/engine/engine_fixture.h"
+
+namespace engine_test {
+namespace {
+
+constexpr Kernel kKernels[] = {Kernel::replacing, Kernel::accumulating};
+const char* kernelName(Kernel kernel)
+{
+    return kernel == Kernel::replacing ? "processReplacing" : "process";
+}
+
+int grainSizeOf(const WarpEngine& engine)
+{
+    const int length = std::max(static_cast<int>(engine.grainLength), 2);
+    return 2 * (length / 2);
+}
+
+TEST(GrainKernel, GrainLengthRampsUpAfterConstruction)
+{
+    EnginePtr engine = makeEngine(kDefaults);
+    Stereo sample(1);
+    int previousN = 2;
+    for (int i = 0; i < 300; ++i) {
+        const int32_t writePos = engine->writePos;
+        process(engine.get(), Kernel::replacing, sample);
+        const int n = grainSizeOf(*engine);
+        // 2, 2, 2, 4, 4, 6, 6, ... up to 102.
+        EXPECT_EQ(n, std::min(std::max(2 * ((i + 1) / 2), 2), 102)) << "sample " << i;
+        if (writePos + 1 >= n)
+            EXPECT_EQ(engine->writePos, n / 2) << "sample " << i;
+        else
+            EXPECT_EQ(engine->writePos, writePos + 1) << "sample " << i;
+        EXPECT_GE(n, previousN);
+        previousN = n;
+    }
+}
+
+TEST(GrainKernel, WarpDropShrinksTheGrainTwoSamplesEveryTwo)
+{
+    EnginePtr engine = makeEngine(Settings{1.0f, 0.35f, 0, 0, 0.36f});
+    process(engine.get(), Kernel::replacing, noise(1000, 3, 0.5f));
+    ASSERT_EQ(grainSizeOf(*engine), 512);
+    setUp(engine.get(), Settings{0.5f, 0.35f, 0, 0, 0.36f});
+    for (int i = 0; i < 300; ++i) {
+        process(engine.get(), Kernel::replacing, noise(1, 4 + i, 0.5f));
+        EXPECT_EQ(grainSizeOf(*engine), std::max(512 - 2 * ((i + 2) / 2), 256)) << "sample " << i;
+        EXPECT_LT(engine->writePos, grainSizeOf(*engine));
+    }
+}
+
+// Warp 0, Pitch 1/3, Filter 0 and no reverb: grains of two samples pass unchanged, two
+// samples late. The very first sample falls on the silent window end and is lost.
+TEST(GrainKernel, SignalPassesTwoSamplesLateAtWarpZero)
+{
+    const Stereo input = noise(3000, 5, 1.0f);
+    for (Kernel kernel : kKernels) {
+        SCOPED_TRACE(kernelName(kernel));
+        EnginePtr engine = makeEngine(Settings{0, 1.0f / 3.0f, 0, 0, 0.36f});
+        const Stereo out = processInBlocks(engine.get(), kernel, input, {1, 100, 37});
+        EXPECT_EQ(out.left[0], 0.0f);
+        EXPECT_EQ(out.left[1], 0.0f);
+        EXPECT_EQ(out.left[2], 0.0f);
+        EXPECT_EQ(out.right[2], 0.0f);
+        for (size_t i = 3; i < input.frames(); ++i) {
+            ASSERT_EQ(out.left[i], input.left[i - 2]) << i;
+            ASSERT_EQ(out.right[i], input.right[i - 2]) << i;
+        }
+    }
+}
+
+TEST(GrainKernel, UnitImpulseAfterTheFirstSampleComesOutTwoLater)
+{
+    for (Kernel kernel : kKernels) {
+        SCOPED_TRACE(kernelName(kernel));
+        EnginePtr engine = makeEngine(Settings{0, 1.0f / 3.0f, 0, 0, 0});
+        Stereo impulses(40);
+        impulses.left[0] = 1.0f;
+        impulses.left[10] = 1.0f;
+        impulses.right[25] = 1.0f;
+        const Stereo out = process(engine.get(), kernel, impulses);
+        Stereo expected(40);
+        expected.left[12] = 1.0f;
+        expected.right[27] = 1.0f;
+        EXPECT_EQ(out.left, expected.left);
+        EXPECT_EQ(out.right, expected.right);
+    }
+}
+
+TEST(GrainKernel, ReplacingInPlaceEqualsSeparateBuffers)
+{
+    const Stereo input = noise(5000, 6, 0.7f);
+    for (const Settings& settings : {kDefaults, Settings{0.7f, 0.1f, 0.6f, 0.8f, 0.05f}}) {
+        EnginePtr separate = makeEngine(settings);
+        EnginePtr inPlace = makeEngine(settings);
+        Stereo in = input;
+        Stereo out(input.frames());
+        Stereo shared = input;
+        for (size_t done = 0; done < input.frames(); done += 500) {
+            warpEngineProcessReplacing(in.left.data() + done, in.right.data() + done,
+                                       out.left.data() + done, out.right.data() + done, 500,
+                                       separate.get());
+            warpEngineProcessReplacing(shared.left.data() + done, shared.right.data() + done,
+                                       shared.left.data() + done, shared.right.data() + done, 500,
+                                       inPlace.get());
+        }
+        EXPECT_TRUE(bitIdentical(shared.left, out.left));
+        EXPECT_TRUE(bitIdentical(shared.right, out.right));
+        EXPECT_EQ(std::memcmp(separate.get(), inPlace.get(), sizeof(WarpEngine)), 0);
+    }
+}
+
+// The replacing kernel hands the grain warper's dry output back through the inputs.
+TEST(GrainKernel, ReplacingLeavesTheDryOutputInTheInputs)
+{
+    EnginePtr wet = makeEngine(Settings{0.3f, 0.6f, 0.2f, 1.0f, 0.2f});
+    EnginePtr dryOnly = makeEngine(Settings{0.3f, 0.6f, 0.2f, 0.0f, 0.2f});
+    Stereo in = noise(2000, 7, 0.5f);
+    const Stereo dry = process(dryOnly.get(), Kernel::replacing, in);
+    Stereo out(in.frames());
+    warpEngineProcessReplacing(in.left.data(), in.right.data(), out.left.data(), out.right.data(),
+                               2000, wet.get());
+    EXPECT_TRUE(bitIdentical(in.left, dry.left));
+    EXPECT_TRUE(bitIdentical(in.right, dry.right));
+    EXPECT_FALSE(bitIdentical(out.left, dry.left));
+}
+
+TEST(GrainKernel, NothingHappensForNoSamplesOrBeforeTheFirstSetUp)
+{
+    EnginePtr engine = makeEngine(kDefaults);
+    process(engine.get(), Kernel::replacing, noise(700, 8, 0.5f));
+    EnginePtr fresh(new WarpEngine{});
+    for (WarpEngine* state : {engine.get(), fresh.get()}) {
+        for (Kernel kernel : kKernels) {
+            const std::vector<unsigned char> before(reinterpret_cast<unsigned char*>(state),
+                                                    reinterpret_cast<unsigned char*>(state + 1));
+            float inL[4] = {1, 1, 1, 1}, inR[4] = {1, 1, 1, 1};
+            float outL[4] = {2, 2, 2, 2}, outR[4] = {2, 2, 2, 2};
+            const int32_t count = state == fresh.get() ? 4 : (kernel == Kernel::replacing ? 0 : -3);
+            if (kernel == Kernel::replacing)
+                warpEngineProcessReplacing(inL, inR, outL, outR, count, state);
+            else
+                warpEngineProcess(inL, inR, outL, outR, count, state);
+            EXPECT_EQ(std::memcmp(before.data(), state, sizeof(WarpEngine)), 0);
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_EQ(inL[i], 1.0f);
+                EXPECT_EQ(outL[i], 2.0f);
+                EXPECT_EQ(outR[i], 2.0f);
+            }
+        }
+    }
+}
+
+TEST(GrainKernel, AccumulatingAddsOntoWhatTheOutputsHeld)
+{
+    const Stereo input = noise(3000, 9, 0.5f);
+    EnginePtr replacing = makeEngine(kDefaults);
+    EnginePtr accumulating = makeEngine(kDefaults);
+    const Stereo result = process(replacing.get(), Kernel::replacing, input);
+    Stereo in = input;
+    Stereo held = noise(3000, 10, 1.0f);
+    std::fill(held.left.begin(), held.left.begin() + 1000, 1.0f);
+    Stereo out = held;
+    warpEngineProcess(in.left.data(), in.right.data(), out.left.data(), out.right.data(), 3000,
+                      accumulating.get());
+    for (size_t i = 0; i < input.frames(); ++i) {
+        ASSERT_EQ(out.left[i], held.left[i] + result.left[i]) << i;
+        ASSERT_EQ(out.right[i], held.right[i] + result.right[i]) << i;
+    }
+    EXPECT_TRUE(bitIdentical(in.left, input.left));
+}
+
+bool allZero(const std::vector<float>& v)
+{
+    return std::all_of(v.begin(), v.end(), [](float x) { return x == 0.0f; });
+}
+
+// Warp 1, Pitch 0.1 and no reverb while a tone plays; Warp then drops to 0.05. The
+// squeezed grains of 24 samples must not pick up what the long grains left beyond them:
+// silence afterwards is exact silence.
+TEST(GrainKernel, SilenceAfterAWarpDropIsSilent)
+{
+    for (Kernel kernel : kKernels) {
+        SCOPED_TRACE(kernelName(kernel));
+        EnginePtr engine = makeEngine(Settings{1.0f, 0.1f, 0, 0, 0.36f});
+        process(engine.get(), kernel, sine(8000, 91.3, 57.1, 0.9f));
+        setUp(engine.get(), Settings{0.05f, 0.1f, 0, 0, 0.36f});
+        process(engine.get(), kernel, sine(4000, 91.3, 57.1, 0.9f));
+        const Stereo tail = process(engine.get(), kernel, Stereo(20000));
+        EXPECT_TRUE(allZero(tail.slice(200, 19800).left));
+        EXPECT_TRUE(allZero(tail.slice(200, 19800).right));
+    }
+}
+
+TEST(GrainKernel, NonFiniteInputIsSilence)
+{
+    const float bad[] = {std::numeric_limits<float>::quiet_NaN(), INFINITY, -INFINITY};
+    for (Kernel kernel : kKernels) {
+        SCOPED_TRACE(kernelName(kernel));
+        const DenormalGuard guard;
+        EnginePtr engine = makeEngine(Settings{0.2f, 0.35f, 0.5f, 0.5f, 0.0f});
+        Stereo input = sine(20000, 100.0, 77.0, 0.5f);
+        for (size_t i = 1000; i < input.frames(); i += 997) {
+            input.left[i] = bad[i % 3];
+            input.right[i + 3] = bad[(i + 1) % 3];
+        }
+        const Stereo out = process(engine.get(), kernel, input);
+        EXPECT_TRUE(std::all_of(out.left.begin(), out.left.end(), [](float x) { return std::isfinite(x); }));
+        EXPECT_TRUE(std::all_of(out.right.begin(), out.right.end(), [](float x) { return std::isfinite(x); }));
+
+        // The smallest room rings out within a second of silence.
+        const Stereo tail = process(engine.get(), kernel, Stereo(60000));
+        EXPECT_TRUE(allZero(tail.slice(50000, 10000).left));
+        EXPECT_TRUE(allZero(tail.slice(50000, 10000).right));
+    }
+}
+
+// With the parameters unchanged, how the stream is cut into blocks does not matter.
+TEST(GrainKernel, OutputDoesNotDependOnBlockSize)
+{
+    const Stereo input = noise(12000, 11, 0.8f);
+    const std::vector<std::vector<int32_t>> cuts = {{1}, {7}, {64}, {512}, {4096}, {3, 250, 1, 999, 64}};
+    for (const Settings& settings : {kDefaults, Settings{0.9f, 0.05f, 0.7f, 0.6f, 0.02f}}) {
+        for (Kernel kernel : kKernels) {
+            SCOPED_TRACE(kernelName(kernel));
+            EnginePtr whole = makeEngine(settings);
+            const Stereo reference = process(whole.get(), kernel, input);
+            for (const auto& cut : cuts) {
+                SCOPED_TRACE(cut.size() == 1 ? cut[0] : -1);
+                EnginePtr blocks = makeEngine(settings);
+                const Stereo out = processInBlocks(blocks.get(), kernel, input, cut);
+                EXPECT_TRUE(bitIdentical(out.left, reference.left));
+                EXPECT_TRUE(bitIdentical(out.right, reference.right));
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine_test

@@ -1,0 +1,171 @@
+// The engine against its literal reference: every output sample and the whole state
+// block must agree bit for bit.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cstddef>
+#include <cstring>
+#include <optional>
+#include <random>
+
+#include "engine/denormal_guard.h"
+#include "tests/engine/engine_fixture.h"
+#include "tests/engine/literal_engine.h"
+
+namespace engine_test {
+namespace {
+
+struct Twins {
+    EnginePtr fast{new WarpEngine{}};
+    EnginePtr literal{new WarpEngine{}};
+
+    explicit Twins(const Settings& settings)
+    {
+        setUp(Settings{0, 0, 0, 0, 0});
+        setUp(settings);
+    }
+
+    void setUp(const Settings& s)
+    {
+        WarpEngineParams a{s.warp, s.pitch, s.filter, s.reverbAmount, s.roomSize};
+        WarpEngineParams b = a;
+        warpEngineSetup(&a, fast.get());
+        literal::setup(&b, literal.get());
+    }
+
+    // The engine's own caches after the described state are left out.
+    bool statesEqual() const
+    {
+        return std::memcmp(fast.get(), literal.get(), offsetof(WarpEngine, resample)) == 0;
+    }
+
+    // One block through both engines; the inputs are copied for each, as the replacing
+    // kernel writes into them. Returns false on the first difference in any buffer.
+    bool block(Kernel kernel, const Stereo& input, const Stereo& held, bool inPlace)
+    {
+        Stereo inFast = input, inLiteral = input;
+        Stereo outFast = inPlace ? input : held, outLiteral = outFast;
+        float* fastOutL = inPlace ? inFast.left.data() : outFast.left.data();
+        float* fastOutR = inPlace ? inFast.right.data() : outFast.right.data();
+        float* literalOutL = inPlace ? inLiteral.left.data() : outLiteral.left.data();
+        float* literalOutR = inPlace ? inLiteral.right.data() : outLiteral.right.data();
+        const auto count = static_cast<int32_t>(input.frames());
+        if (kernel == Kernel::replacing) {
+            warpEngineProcessReplacing(inFast.left.data(), inFast.right.data(), fastOutL, fastOutR,
+                                       count, fast.get());
+            literal::processReplacing(inLiteral.left.data(), inLiteral.right.data(), literalOutL,
+                                      literalOutR, count, literal.get());
+        } else {
+            warpEngineProcess(inFast.left.data(), inFast.right.data(), fastOutL, fastOutR, count,
+                              fast.get());
+            literal::process(inLiteral.left.data(), inLiteral.right.data(), literalOutL, literalOutR,
+                             count, literal.get());
+        }
+        return bitIdentical(inFast.left, inLiteral.left) && bitIdentical(inFast.right, inLiteral.right) &&
+               bitIdentical(outFast.left, outLiteral.left) &&
+               bitIdentical(outFast.right, outLiteral.right);
+    }
+};
+
+// Signals that reach every branch: silence, impulses, tones, loud noise, and samples that
+// are zeros of either sign or denormal, which the identity paths must treat as the
+// arithmetic does.
+Stereo goldenInput()
+{
+    Stereo s(0);
+    Stereo impulses(3000);
+    impulses.left[0] = 1.0f;
+    impulses.left[777] = -1.0f;
+    impulses.right[1500] = 0.5f;
+    s.append(impulses);
+    s.append(sine(6000, 93.7, 41.0, 0.8f));
+    s.append(noise(6000, 21, 1.0f));
+    Stereo odd = noise(4000, 22, 1.0f);
+    for (size_t i = 0; i < odd.frames(); i += 3) {
+        odd.left[i] = (i % 2) ? -0.0f : FLT_MIN / 8;
+        odd.right[i] = (i % 2) ? -FLT_MIN / 1024 : -0.0f;
+    }
+    s.append(odd);
+    s.append(Stereo(20000));
+    return s;
+}
+
+const Settings kGoldenSettings[] = {
+    kDefaults,
+    {1, 1, 1, 1, 1},
+    {0, 0, 0, 0, 0},
+    {0, 1.0f / 3.0f, 0, 0, 0},
+    {0.45f, 1.0f / 3.0f, 0.3f, 0.5f, 0.7f},
+    {1, 0.1f, 0, 0.4f, 0.95f},
+    {0.05f, 0.02f, 1e-15f, 0.75f, 0.01f},
+};
+
+TEST(LiteralIdentity, GoldenInputsInEverySetting)
+{
+    const Stereo input = goldenInput();
+    for (bool guarded : {true, false}) {
+        for (Kernel kernel : {Kernel::replacing, Kernel::accumulating}) {
+            for (const Settings& settings : kGoldenSettings) {
+                SCOPED_TRACE(testing::Message() << "guarded " << guarded << ", kernel "
+                                                << static_cast<int>(kernel) << ", warp "
+                                                << settings.warp << ", pitch " << settings.pitch);
+                std::optional<DenormalGuard> guard;
+                if (guarded)
+                    guard.emplace();
+                Twins twins(settings);
+                for (size_t done = 0; done < input.frames(); done += 512) {
+                    const Stereo part = input.slice(done, std::min<size_t>(512, input.frames() - done));
+                    ASSERT_TRUE(twins.block(kernel, part, Stereo(part.frames()), false)) << done;
+                    ASSERT_TRUE(twins.statesEqual()) << done;
+                }
+            }
+        }
+    }
+}
+
+float randomSetting(std::mt19937& random)
+{
+    switch (random() % 6) {
+    case 0: return 0.0f;
+    case 1: return 1.0f;
+    default: return std::uniform_real_distribution<float>(0.0f, 1.0f)(random);
+    }
+}
+
+TEST(LiteralIdentity, RandomSettingsBlocksAndBuffers)
+{
+    const DenormalGuard guard;
+    std::mt19937 random(20261222);
+    for (int run = 0; run < 6; ++run) {
+        Settings settings{randomSetting(random), randomSetting(random), randomSetting(random),
+                          randomSetting(random), randomSetting(random)};
+        Twins twins(settings);
+        for (int b = 0; b < 150; ++b) {
+            SCOPED_TRACE(testing::Message() << "run " << run << ", block " << b);
+            // Each block may change some parameters; the room size more rarely, as a
+            // change clears the reverb.
+            switch (random() % 4) {
+            case 0: settings.warp = randomSetting(random); break;
+            case 1: settings.pitch = randomSetting(random); settings.filter = randomSetting(random); break;
+            case 2: settings.reverbAmount = randomSetting(random); break;
+            default: break;
+            }
+            if (random() % 20 == 0)
+                settings.roomSize = randomSetting(random);
+            twins.setUp(settings);
+
+            const int32_t count = random() % 5 == 0 ? static_cast<int32_t>(random() % 3)
+                                                     : static_cast<int32_t>(random() % 1500);
+            const Kernel kernel = random() % 2 ? Kernel::replacing : Kernel::accumulating;
+            const bool inPlace = random() % 2 == 0;
+            const float level = random() % 8 == 0 ? 0.0f : 1.0f;
+            const Stereo input = noise(count, random(), level);
+            const Stereo held = noise(count, random(), 0.3f);
+            ASSERT_TRUE(twins.block(kernel, input, held, inPlace));
+            ASSERT_TRUE(twins.statesEqual());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine_test

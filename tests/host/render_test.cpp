@@ -1,0 +1,231 @@
+// plughost render through the test plug-in, whose output is known sample for sample:
+// gain 2 x "Left" on the left channel and 2 x "Right" on the right.
+#include <sndfile.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/host/support/audio_files.h"
+#include "tests/host/support/host_test_support.h"
+
+namespace hosttest {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+constexpr int kFloatWav = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+
+AudioData stereoInput(size_t frames, int format = kFloatWav, int rate = 44100) {
+    return {2, rate, format, testSignal(frames, 2)};
+}
+
+// Checks every output sample against input x gain, where the gain of a channel may
+// change at one frame.
+struct GainChange {
+    size_t frame;
+    float gain;
+};
+
+void expectGains(const AudioData& input, const AudioData& output, const std::vector<GainChange> (&perChannel)[2]) {
+    ASSERT_EQ(output.channels, 2);
+    ASSERT_EQ(output.frames(), input.frames());
+    for (int c = 0; c < 2; ++c) {
+        for (size_t i = 0; i < output.frames(); ++i) {
+            float gain = 0;
+            for (const GainChange& change : perChannel[c]) {
+                if (i >= change.frame) gain = change.gain;
+            }
+            const float expected = input.at(i, input.channels == 1 ? 0 : c) * gain;
+            ASSERT_EQ(output.at(i, c), expected) << "channel " << c << " frame " << i;
+        }
+    }
+}
+
+struct GainCase {
+    const char* what;
+    std::vector<std::string> options;
+    float left, right;
+};
+
+class PlughostRenderGains : public ::testing::TestWithParam<GainCase> {};
+
+// 1000 frames in blocks of 64 end in a short block; the accumulating cases would
+// add the previous block's output if the host did not clear the outputs.
+TEST_P(PlughostRenderGains, GiveExactSamples) {
+    const std::filesystem::path dir = freshTestDir();
+    const AudioData input = stereoInput(1000);
+    writeAudio(dir / "in.wav", input);
+    std::vector<std::string> args{"render", TEST_GAIN_PLUGIN, (dir / "in.wav").string(), (dir / "out.wav").string(),
+                                  "--block", "64"};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    const ProcessResult result = runPlughost(args);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    expectGains(input, readAudio(dir / "out.wav"), {{{0, GetParam().left}}, {{0, GetParam().right}}});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, PlughostRenderGains,
+    ::testing::Values(
+        GainCase{"defaults", {}, 1.0f, 1.0f},
+        GainCase{"paramsByNameAndIndex", {"--param", "left=0.25", "--param=1=1"}, 0.5f, 2.0f},
+        GainCase{"paramNamePaddedAndCased", {"--param", "  RIGHT =0.125"}, 1.0f, 0.25f},
+        GainCase{"program", {"--program", "1"}, 0.5f, 0.25f},
+        GainCase{"paramsAfterProgram", {"--program", "1", "--param", "Left=0.5"}, 1.0f, 0.25f},
+        GainCase{"accumulate", {"--accumulate"}, 1.0f, 1.0f},
+        GainCase{"accumulateWithParams", {"--accumulate", "--param", "Left=0.75", "--param", "Right=0"}, 1.5f, 0.0f}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// A change inside a block is stored right before its frame: with blocks of 512 the
+// host cuts the blocks at 700 and 1000, and frame 0 counts as before the first block.
+TEST(PlughostRender, SetCutsTheBlockRightBeforeItsFrame) {
+    const std::filesystem::path dir = freshTestDir();
+    const AudioData input = stereoInput(2000);
+    writeAudio(dir / "in.wav", input);
+    const ProcessResult result =
+        runPlughost({"render", TEST_GAIN_PLUGIN, (dir / "in.wav").string(), (dir / "out.wav").string(), "--set",
+                     "1000:Left=0.25", "--set", "700:1=0", "--set", "0:Right=0.75", "--set", "1999:left=1"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    expectGains(input, readAudio(dir / "out.wav"), {{{0, 1.0f}, {1000, 0.5f}, {1999, 2.0f}}, {{0, 1.5f}, {700, 0.0f}}});
+}
+
+TEST(PlughostRender, FeedsAMonoInputToBothInputsAndWritesStereo) {
+    const std::filesystem::path dir = freshTestDir();
+    const AudioData input{1, 44100, kFloatWav, testSignal(300, 1)};
+    writeAudio(dir / "in.wav", input);
+    const ProcessResult result = runPlughost({"render", TEST_GAIN_PLUGIN, (dir / "in.wav").string(),
+                                              (dir / "out.wav").string(), "--param", "Right=0.25"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    expectGains(input, readAudio(dir / "out.wav"), {{{0, 1.0f}}, {{0, 0.5f}}});
+}
+
+TEST(PlughostRender, PrintsTheRunsFigures) {
+    const std::filesystem::path dir = freshTestDir();
+    AudioData input = stereoInput(4410);
+    input.samples[10] = 0.5f;   // left peak: -6.02 dBFS at unity gain
+    input.samples[11] = -0.5f;  // right: 0.5 x gain 0.5 = 0.25, -12.04 dBFS
+    writeAudio(dir / "in.wav", input);
+    const ProcessResult result = runPlughost({"render", TEST_GAIN_PLUGIN, (dir / "in.wav").string(),
+                                              (dir / "out.wav").string(), "--param", "Right=0.25"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(result.out, HasSubstr("frames:           4410\n"));
+    EXPECT_THAT(result.out, HasSubstr("seconds:          0.100\n"));
+    EXPECT_THAT(result.out, HasSubstr("peak dBFS:        -6.02 -12.04\n"));
+    EXPECT_THAT(result.out, HasSubstr("real-time factor: "));
+}
+
+struct FormatCase {
+    const char* what;
+    int inputFormat;
+    int rate;
+    std::vector<std::string> options;
+    int expectedFormat;
+};
+
+class PlughostRenderFormats : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(PlughostRenderFormats, KeepTheInputsFormatUnlessAskedAndLoseNothing) {
+    const std::filesystem::path dir = freshTestDir();
+    const AudioData input = stereoInput(500, GetParam().inputFormat, GetParam().rate);
+    writeAudio(dir / "in", input);
+    std::vector<std::string> args{"render", TEST_GAIN_PLUGIN, (dir / "in").string(), (dir / "out").string()};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    const ProcessResult result = runPlughost(args);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const AudioData output = readAudio(dir / "out");
+    EXPECT_EQ(output.format, GetParam().expectedFormat);
+    EXPECT_EQ(output.sampleRate, GetParam().rate);
+    // The signal is exact in 16 bits, so every format here carries it losslessly.
+    EXPECT_EQ(output.samples, input.samples);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, PlughostRenderFormats,
+    ::testing::Values(
+        FormatCase{"wav16", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, {}, SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+        FormatCase{"aiff24", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 48000, {}, SF_FORMAT_AIFF | SF_FORMAT_PCM_24},
+        FormatCase{"flac16", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 96000, {}, SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+        FormatCase{"wavToFloat", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, {"--format", "float"}, kFloatWav},
+        FormatCase{"wavToAiff", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 44100, {"--format", "aiff"},
+                   SF_FORMAT_AIFF | SF_FORMAT_PCM_24},
+        FormatCase{"floatToFlac", kFloatWav, 44100, {"--format", "flac"}, SF_FORMAT_FLAC | SF_FORMAT_PCM_24}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+struct FailureCase {
+    const char* what;
+    std::vector<std::string> args;  // IN, PLUGIN and OUT stand for the files of the test
+    const char* reason;
+};
+
+class PlughostRenderFailure : public ::testing::TestWithParam<FailureCase> {};
+
+// Whatever fails, the output's name holds nothing new, and no temporary file stays
+// beside it; a file already there keeps its content.
+TEST_P(PlughostRenderFailure, LeavesNoOutputBehind) {
+    const std::filesystem::path dir = freshTestDir();
+    writeAudio(dir / "in.wav", stereoInput(1000));
+    writeTextFile(dir / "notes.txt", "not audio\n");
+    for (const bool outputExists : {false, true}) {
+        if (outputExists) writeTextFile(dir / "out.wav", "old");
+        std::vector<std::string> args{"render"};
+        for (const std::string& arg : GetParam().args) {
+            if (arg == "IN") args.push_back((dir / "in.wav").string());
+            else if (arg == "PLUGIN") args.push_back(TEST_GAIN_PLUGIN);
+            else if (arg == "OUT") args.push_back((dir / "out.wav").string());
+            else if (arg == "TEXT") args.push_back((dir / "notes.txt").string());
+            else if (arg == "MISSING") args.push_back((dir / "missing.wav").string());
+            else args.push_back(arg);
+        }
+        const ProcessResult result = runPlughost(args);
+        EXPECT_NE(result.exitCode, 0);
+        EXPECT_EQ(lines(result.err).size(), 1u) << result.err;
+        EXPECT_THAT(result.err, HasSubstr(GetParam().reason));
+        if (outputExists) {
+            EXPECT_THAT(filesIn(dir), ElementsAre("in.wav", "notes.txt", "out.wav"));
+            EXPECT_EQ(readTextFile(dir / "out.wav"), "old");
+        } else {
+            EXPECT_THAT(filesIn(dir), ElementsAre("in.wav", "notes.txt"));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, PlughostRenderFailure,
+    ::testing::Values(
+        FailureCase{"missingInput", {"PLUGIN", "MISSING", "OUT"}, "cannot read"},
+        FailureCase{"unreadableInput", {"PLUGIN", "TEXT", "OUT"}, "cannot read"},
+        FailureCase{"missingPlugin", {"MISSING", "IN", "OUT"}, "no plug-in file"},
+        FailureCase{"nullEntryPlugin", {NULL_ENTRY_PLUGIN, "IN", "OUT"}, "returned null"},
+        FailureCase{"unknownParameter", {"PLUGIN", "IN", "OUT", "--param", "Volume=0.5"}, "no parameter named \"Volume\""},
+        FailureCase{"parameterIndexOutOfRange", {"PLUGIN", "IN", "OUT", "--param", "2=0.5"}, "out of range"},
+        FailureCase{"valueNotANumber", {"PLUGIN", "IN", "OUT", "--param", "Left=loud"}, "bad value"},
+        FailureCase{"valueAboveOne", {"PLUGIN", "IN", "OUT", "--param", "Left=1.5"}, "bad value"},
+        FailureCase{"valueNotFinite", {"PLUGIN", "IN", "OUT", "--param", "Left=nan"}, "bad value"},
+        FailureCase{"setFrameNegative", {"PLUGIN", "IN", "OUT", "--set", "-1:Left=0.5"}, "bad --set frame"},
+        FailureCase{"setFramePastTheEnd", {"PLUGIN", "IN", "OUT", "--set", "1000:Left=0.5"}, "bad --set frame"},
+        FailureCase{"setFrameNotANumber", {"PLUGIN", "IN", "OUT", "--set", "soon:Left=0.5"}, "bad --set frame"},
+        FailureCase{"setUnknownParameter", {"PLUGIN", "IN", "OUT", "--set", "10:Gain=0.5"}, "no parameter named"},
+        FailureCase{"programOutOfRange", {"PLUGIN", "IN", "OUT", "--program", "2"}, "--program"},
+        FailureCase{"blockOfZero", {"PLUGIN", "IN", "OUT", "--block", "0"}, "--block"},
+        FailureCase{"unknownFormat", {"PLUGIN", "IN", "OUT", "--format", "mp3"}, "unknown --format"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(PlughostRender, GoesThroughAThirdPartyPlugin) {
+    const std::string plugin = "/usr/lib/vst/lsp-plugins/comp-delay-stereo.so";
+    if (!std::filesystem::exists(plugin)) GTEST_SKIP() << "lsp-plugins-vst is not installed";
+    const std::filesystem::path dir = freshTestDir();
+    const AudioData input = stereoInput(5000);
+    writeAudio(dir / "in.wav", input);
+    const ProcessResult result =
+        runPlughost({"render", plugin, (dir / "in.wav").string(), (dir / "out.wav").string(), "--block", "300"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const AudioData output = readAudio(dir / "out.wav");
+    EXPECT_EQ(output.channels, 2);
+    EXPECT_EQ(output.frames(), input.frames());
+    EXPECT_TRUE(std::any_of(output.samples.begin(), output.samples.end(), [](float s) { return s != 0.0f; }));
+}
+
+}  // namespace
+}  // namespace hosttest

@@ -1,0 +1,80 @@
+// Running plughost, natively and under wine, as the tests' child process.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hosttest {
+
+struct ProcessResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+struct ProcessOptions {
+    // Variables set for the child; an empty value removes the variable.
+    std::map<std::string, std::string> environment;
+    std::chrono::seconds timeout{180};
+};
+
+// A child process whose standard output and error go to files, readable while it runs.
+class ChildProcess {
+public:
+    ChildProcess(const std::vector<std::string>& argv, const std::filesystem::path& outputDir,
+                 const ProcessOptions& options = {});
+    ~ChildProcess();  // a child still running is killed
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    std::string out() const;
+    std::string err() const;
+    // Waits until standard error holds text; false after the timeout or if the child ended first.
+    bool waitForError(const std::string& text, std::chrono::milliseconds timeout);
+    bool waitForOutput(const std::string& text, std::chrono::milliseconds timeout);
+    // Asks the child to end (SIGTERM), as a user's Ctrl+C or a session's end would.
+    void terminate();
+    // Waits for the end; kills the child and fails the test after the timeout.
+    ProcessResult wait(std::chrono::seconds timeout);
+
+private:
+    bool running();
+    bool waitFor(bool fromError, const std::string& text, std::chrono::milliseconds timeout);
+
+    pid_t pid_ = -1;
+    int status_ = -1;
+    std::filesystem::path outPath_, errPath_;
+};
+
+ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});
+ProcessResult runPlughost(const std::vector<std::string>& args, const ProcessOptions& options = {});
+
+// A fresh, empty folder for one test's files, named after the running test.
+std::filesystem::path freshTestDir();
+std::string readTextFile(const std::filesystem::path& path);
+void writeTextFile(const std::filesystem::path& path, const std::string& text);
+std::vector<std::string> lines(const std::string& text);
+std::vector<std::string> filesIn(const std::filesystem::path& dir);
+
+// The Windows build beside this one.
+struct Win32Build {
+    std::string plughost;
+    std::string testGainPlugin;
+    std::string nullEntryPlugin;
+    std::string warpfx;  // empty when the tree has no plug-in yet
+};
+std::optional<Win32Build> findWin32Build();
+// How a Windows program under wine names a file of this machine.
+std::string winePath(const std::filesystem::path& path);
+std::vector<std::string> wineCommand(const std::string& program, const std::vector<std::string>& args);
+
+// The warpfx plug-in of this tree; empty when it is not built.
+std::string nativeWarpfx();
+
+}  // namespace hosttest
