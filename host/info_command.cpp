@@ -1,7 +1,6 @@
 #include "host/info_command.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 #include "host/host_error.h"

@@ -1,5 +1,7 @@
 #include "platform/gui/frame.h"
 
+#include <algorithm>
+
 #include "platform/gui/bitmap.h"
 #include "platform/gui/gui_editor.h"
 
@@ -20,6 +22,7 @@ CFrame::CFrame(const CRect& size, void* parentWindow, AEffGUIEditor* editor)
       lastIdleTime(os::tickCount()) {
     if (parentWindow != nullptr && !buffer.empty())
         window = os::createChildWindow(parentWindow, context.getWidth(), context.getHeight(), this);
+    if (window) shown.assign(buffer.size(), 0);
 }
 
 CFrame::~CFrame() {
@@ -81,12 +84,31 @@ void CFrame::drawDirtyViews() {
         present(CRect(0, 0, context.getWidth(), context.getHeight()));
         return;
     }
-    CRect changed;
     for (CView* view : views) {
         if (!view->isDirty()) continue;
         if (view->getTransparency()) drawBackgroundUnder(view->size);
         view->update(&context);
-        changed = changed.united(view->size);
+    }
+    // Controls also draw into the frame's context during their own mouse handling, so
+    // the buffer itself says what the window lacks.
+    presentChanges();
+}
+
+void CFrame::presentChanges() {
+    if (window == nullptr) return;
+    const int w = context.getWidth();
+    const int h = context.getHeight();
+    CRect changed(w, h, 0, 0);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* now = buffer.data() + size_t(y) * w;
+        const uint32_t* was = shown.data() + size_t(y) * w;
+        int first = 0;
+        while (first < w && now[first] == was[first]) ++first;
+        if (first == w) continue;
+        int last = w - 1;
+        while (now[last] == was[last]) --last;
+        changed = CRect(std::min(changed.left, first), std::min(changed.top, y),
+                        std::max(changed.right, last + 1), y + 1);
     }
     present(changed);
 }
@@ -159,11 +181,14 @@ void CFrame::setCursor(os::Cursor cursor) {
     if (window) window->setCursor(cursor);
 }
 
-void CFrame::present(const CRect& area) {
-    const CRect shown = area.intersected(CRect(0, 0, context.getWidth(), context.getHeight()));
-    if (window == nullptr || shown.isEmpty()) return;
-    window->present(buffer.data(), context.getWidth(), shown.left, shown.top, shown.width(),
-                    shown.height());
+void CFrame::present(const CRect& requested) {
+    const CRect area = requested.intersected(CRect(0, 0, context.getWidth(), context.getHeight()));
+    if (window == nullptr || area.isEmpty()) return;
+    const int w = context.getWidth();
+    window->present(buffer.data(), w, area.left, area.top, area.width(), area.height());
+    for (int y = area.top; y < area.bottom; ++y)
+        std::copy(buffer.begin() + ptrdiff_t(y) * w + area.left,
+                  buffer.begin() + ptrdiff_t(y) * w + area.right, shown.begin() + ptrdiff_t(y) * w + area.left);
 }
 
 void CFrame::onPaint() {

@@ -40,7 +40,8 @@ public:
 
     // Draws the view now and shows the result.
     void redrawView(CView* view);
-    // Draws every dirty view and shows what changed.
+    // Draws every dirty view and shows whatever changed in the buffer since it was
+    // last shown, also what views drew into the frame's context on their own.
     void drawDirtyViews();
     // Draws everything: background, then every view in order.
     void draw(CDrawContext* context) override;
@@ -72,12 +73,15 @@ private:
     CView* viewUnder(const CPoint& where) const;
     // Puts the background back under area before a transparent view draws over it.
     void drawBackgroundUnder(const CRect& area);
+    // Shows the smallest rectangle holding every pixel that differs from the window.
+    void presentChanges();
 
     AEffGUIEditor* editor;
     std::vector<CView*> views;
     std::vector<uint32_t> buffer;
     CDrawContext context;
     os::ChildWindow* window = nullptr;
+    std::vector<uint32_t> shown;  // the pixels as last presented to the window
     uint32_t lastIdleTime = 0;
     // Set until everything has been drawn once after a change of background or views.
     bool fullRedrawPending = true;

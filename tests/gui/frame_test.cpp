@@ -164,6 +164,21 @@ TEST_F(FrameTest, DrawsEverythingFirstThenOnlyDirtyViewsAndPresentsWhatChanged) 
     EXPECT_EQ(window->pixels, frame.pixels());
 }
 
+TEST_F(FrameTest, WhatAViewDrewOnItsOwnIsShownAtTheNextDrawOfDirtyViews) {
+    // A control redraws itself at once during its mouse handling, into the frame's
+    // context and outside any update; the window must still get those pixels.
+    CFrame frame(CRect(0, 0, 4, 3), &parent, nullptr);
+    os::headless::WindowRecord* window = os::headless::lastWindow();
+    auto* view = new SolidView(CRect(1, 1, 3, 2), 0x55);
+    frame.addView(view);
+    frame.drawDirtyViews();
+    view->colour = 0x66;
+    view->draw(frame.drawContext());
+    EXPECT_EQ(window->pixels[5], 0x55u);
+    frame.drawDirtyViews();
+    EXPECT_EQ(window->pixels, (std::vector<uint32_t>{0, 0, 0, 0, 0, 0x66, 0x66, 0, 0, 0, 0, 0}));
+}
+
 TEST_F(FrameTest, RedrawViewDrawsAndShowsAtOnce) {
     CFrame frame(CRect(0, 0, 3, 1), &parent, nullptr);
     os::headless::WindowRecord* window = os::headless::lastWindow();

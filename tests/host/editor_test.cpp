@@ -67,6 +67,8 @@ struct EditorFailure {
     const char* reason;
 };
 
+void PrintTo(const EditorFailure& c, std::ostream* os) { *os << c.what; }
+
 class PlughostEditorRefuses : public ::testing::TestWithParam<EditorFailure> {};
 
 TEST_P(PlughostEditorRefuses, WithOneLineAndAFailingExit) {

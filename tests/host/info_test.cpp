@@ -64,7 +64,10 @@ TEST(PlughostInfo, PrintsWarpfxAsItDeclaresItself) {
 TEST(PlughostInfo, LoadsAThirdPartyPlugin) {
     const std::string plugin = "/usr/lib/vst/lsp-plugins/comp-delay-stereo.so";
     if (!std::filesystem::exists(plugin)) GTEST_SKIP() << "lsp-plugins-vst is not installed";
-    const ProcessResult result = runPlughost({"info", plugin});
+    // Its library leaks a little at unload; in a sanitizer build that is not ours to report.
+    ProcessOptions options;
+    options.environment["ASAN_OPTIONS"] = "detect_leaks=0";
+    const ProcessResult result = runPlughost({"info", plugin}, options);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_THAT(result.out, HasSubstr("effect name:    \"Delay Compensator Stereo\"\n"));
     const std::vector<std::string> out = lines(result.out);
@@ -83,6 +86,8 @@ struct RefusedFile {
     std::string path;
     const char* reason;
 };
+
+void PrintTo(const RefusedFile& c, std::ostream* os) { *os << c.what; }
 
 class PlughostInfoRefuses : public ::testing::TestWithParam<RefusedFile> {};
 

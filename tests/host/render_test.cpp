@@ -50,6 +50,8 @@ struct GainCase {
     float left, right;
 };
 
+void PrintTo(const GainCase& c, std::ostream* os) { *os << c.what; }
+
 class PlughostRenderGains : public ::testing::TestWithParam<GainCase> {};
 
 // 1000 frames in blocks of 64 end in a short block; the accumulating cases would
@@ -124,6 +126,8 @@ struct FormatCase {
     int expectedFormat;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.what; }
+
 class PlughostRenderFormats : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(PlughostRenderFormats, KeepTheInputsFormatUnlessAskedAndLoseNothing) {
@@ -158,6 +162,8 @@ struct FailureCase {
     std::vector<std::string> args;  // IN, PLUGIN and OUT stand for the files of the test
     const char* reason;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.what; }
 
 class PlughostRenderFailure : public ::testing::TestWithParam<FailureCase> {};
 
@@ -215,11 +221,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PlughostRender, GoesThroughAThirdPartyPlugin) {
     const std::string plugin = "/usr/lib/vst/lsp-plugins/comp-delay-stereo.so";
     if (!std::filesystem::exists(plugin)) GTEST_SKIP() << "lsp-plugins-vst is not installed";
+    // Its library leaks a little at unload; in a sanitizer build that is not ours to report.
+    ProcessOptions options;
+    options.environment["ASAN_OPTIONS"] = "detect_leaks=0";
     const std::filesystem::path dir = freshTestDir();
     const AudioData input = stereoInput(5000);
     writeAudio(dir / "in.wav", input);
     const ProcessResult result =
-        runPlughost({"render", plugin, (dir / "in.wav").string(), (dir / "out.wav").string(), "--block", "300"});
+        runPlughost({"render", plugin, (dir / "in.wav").string(), (dir / "out.wav").string(), "--block", "300"}, options);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const AudioData output = readAudio(dir / "out.wav");
     EXPECT_EQ(output.channels, 2);

@@ -30,6 +30,8 @@ struct PluginPair {
     bool warpfx;
 };
 
+void PrintTo(const PluginPair& c, std::ostream* os) { *os << c.what; }
+
 class WineInfo : public ::testing::TestWithParam<PluginPair> {};
 
 TEST_P(WineInfo, MatchesTheNativeBuildLineForLine) {
@@ -53,6 +55,8 @@ struct RenderCase {
     bool warpfx;
     std::vector<std::string> options;
 };
+
+void PrintTo(const RenderCase& c, std::ostream* os) { *os << c.what; }
 
 class WineRender : public ::testing::TestWithParam<RenderCase> {};
 
