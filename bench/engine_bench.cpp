@@ -148,7 +148,7 @@ const WarpEngine& decayedTail()
         Buffers silence(0.0f);
         for (int i = 0; i < 100; ++i)
             loud.run(engine);
-        for (int i = 0; i < static_cast<int>(21 * kSampleRate / kBlock); ++i)
+        for (int i = 0; i < static_cast<int>(23 * kSampleRate / kBlock); ++i)
             silence.run(engine);
         return std::move(engine.state);
     }();
@@ -158,7 +158,7 @@ const WarpEngine& decayedTail()
 void silentTail(benchmark::State& state, const Implementation& impl, bool flushDenormals,
                 const std::string& scenario)
 {
-    constexpr int kBlocks = 8;
+    constexpr int kBlocks = 16;
     Engine engine(impl, kDefaults);
     Buffers silence(0.0f);
     double seconds = 0.0;

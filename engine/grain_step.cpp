@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/hann_window.h"
@@ -40,7 +40,7 @@ bool holdsNegativeZeroOrDenormal(const float* grain, int n)
     return found != 0;
 }
 
-void passZeroSigns(float* grain, int n)
+void passUnfiltered(float* grain, int n)
 {
     if (!holdsNegativeZeroOrDenormal(grain, n))
         return;
@@ -159,7 +159,8 @@ void warpEngineGrainStep(WarpEngine* state, int n, int h)
     const int p = static_cast<int>(static_cast<double>(n) * factor);
     const int p2 = std::max(2 * (p / 2), 2);
 
-    // The resampler writes positions 0 .. p2; only what lies beyond them is left cleared.
+    // The stretch is cleared up to trunc(n x factor + 0.5); the resampler then writes
+    // positions 0 .. p2, so only the clearing beyond p2 remains to be done.
     const int cleared = static_cast<int>(static_cast<double>(n) * factor + 0.5);
     if (cleared > p2 + 1) {
         std::fill(state->stretchL + p2 + 1, state->stretchL + cleared, 0.0f);
@@ -167,8 +168,8 @@ void warpEngineGrainStep(WarpEngine* state, int n, int h)
     }
 
     if (state->filterCoef == 0.0f) {
-        passZeroSigns(state->grainL, n);
-        passZeroSigns(state->grainR, n);
+        passUnfiltered(state->grainL, n);
+        passUnfiltered(state->grainR, n);
     } else {
         lowPass(state->grainL, state->grainR, n, state->filterCoef);
     }

@@ -86,7 +86,8 @@ Stereo noise(size_t frames, uint32_t seed, float amplitude)
 
 bool bitIdentical(const std::vector<float>& a, const std::vector<float>& b)
 {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), sizeof(float) * a.size()) == 0;
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), sizeof(float) * a.size()) == 0);
 }
 
 }  // namespace engine_test

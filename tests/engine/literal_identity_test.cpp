@@ -90,6 +90,8 @@ Stereo goldenInput()
     return s;
 }
 
+// Resampling by exactly 1, above and below; the filter off, on and denormal; reverb rings
+// whose positions lie 1 (room 0), 2 (room 0.01) or at least 4 apart.
 const Settings kGoldenSettings[] = {
     kDefaults,
     {1, 1, 1, 1, 1},
