@@ -72,7 +72,7 @@ private:
     int32_t previousHover = -1;
     int32_t currentHover = -1;
     int32_t lastTickTime = 0;
-    // Hides the base's isOpen(): true from the end of open to the start of close, so
-    // setParameter calls that arrive while open is still building do nothing.
+    // True from the end of open to the start of close, so setParameter calls that
+    // arrive while open is still building do nothing.
     bool isOpen = false;
 };

@@ -80,7 +80,7 @@ bool AEffEditor::getRect(ERect** rectOut)
 bool AEffEditor::open(void* parentWindow)
 {
     systemWindow = parentWindow;
-    return isOpen();
+    return systemWindow != nullptr;
 }
 
 void AEffEditor::close()

@@ -30,7 +30,6 @@ public:
 
     AudioEffect* getEffect() const { return effect; }
     void* getParentWindow() const { return systemWindow; }
-    bool isOpen() const { return systemWindow != nullptr; }
 
 protected:
     AudioEffect* effect;
