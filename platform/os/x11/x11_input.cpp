@@ -114,12 +114,14 @@ bool arrowKeyState(ArrowKey key) {
     const int index = static_cast<int>(key);
     Display* d = x11::display();
     if (d == nullptr || index < 0 || index > 3) return false;
-    // Presses queued on our connection count as well, though no pump has run yet.
-    XEvent event;
-    while (XCheckTypedEvent(d, KeyPress, &event)) x11::noteKeyPress(event.xkey);
-
     char keys[32] = {};
     XQueryKeymap(d, keys);
+    // Presses queued on our connection count as well, though no pump has run yet.
+    // Taken after the keymap: the server sends a press before any later reply, so a
+    // key that the keymap shows down has its press consumed now, and a tap that spans
+    // this query is not counted again at the next one.
+    XEvent event;
+    while (XCheckTypedEvent(d, KeyPress, &event)) x11::noteKeyPress(event.xkey);
     const KeyCode code = XKeysymToKeycode(d, kArrowKeysyms[index]);
     const bool downNow = code != 0 && (keys[code / 8] >> (code % 8)) & 1;
     const bool pressed = arrowPressed[index].exchange(false);

@@ -1,0 +1,220 @@
+#include "tests/editor_window/editor_window_session.h"
+
+#include <cstdio>
+#include <thread>
+
+#include <gtest/gtest.h>
+// After gtest: Xlib's macros (None, ...) would rename gtest's own types.
+#include <X11/Xlib.h>
+
+namespace editorwindow {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kPollInterval = 20ms;
+// Generous: the suite runs in parallel with everything else on a loaded machine.
+constexpr auto kReactionTimeout = 30s;
+constexpr auto kEndTimeout = std::chrono::seconds(120);
+const std::string kWindowTitle = "plughost: Effect";
+
+template <typename Condition>
+bool pollUntil(std::chrono::milliseconds timeout, Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    return true;
+}
+
+// Ends the program's wine server with the program, so that the next run starts wine
+// afresh on its own X server.
+class WineServerShutdown : public ::testing::Environment {
+public:
+    void TearDown() override {
+        if (!std::filesystem::exists(EDITOR_WINDOW_WINE_PREFIX)) return;
+        hosttest::ProcessOptions options;
+        options.environment["WINEPREFIX"] = EDITOR_WINDOW_WINE_PREFIX;
+        options.timeout = std::chrono::seconds(60);
+        hosttest::runProcess({"/bin/sh", "-c", "wineserver -k; wineserver -w"}, options);
+    }
+};
+[[maybe_unused]] ::testing::Environment* const kWineServerShutdown =
+    EDITOR_WINDOW_UNDER_WINE ? ::testing::AddGlobalTestEnvironment(new WineServerShutdown) : nullptr;
+
+}  // namespace
+
+std::vector<std::string> Target::command(const std::vector<std::string>& args) const {
+    std::vector<std::string> argv{plughost};
+    if (underWine) argv = {WINE_RUN, EDITOR_WINDOW_WINE_PREFIX, plughost};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return argv;
+}
+
+std::string Target::fileArgument(const std::filesystem::path& path) const {
+    return underWine ? hosttest::winePath(path) : path.string();
+}
+
+std::optional<Target> findTarget(bool underWine, std::string& why) {
+    if (!underWine) {
+        const std::string plugin = hosttest::nativeWarpfx();
+        if (plugin.empty()) {
+            why = "warpfx is not built in this tree";
+            return std::nullopt;
+        }
+        return Target{PLUGHOST_PATH, plugin, false, std::chrono::milliseconds(30s)};
+    }
+    const auto build = hosttest::findWin32Build();
+    if (!build || build->warpfx.empty()) {
+        why = std::string("no win32 build with warpfx.dll in ") + WIN32_BUILD_DIR + " (build the win32 preset first)";
+        return std::nullopt;
+    }
+    return Target{build->plughost, hosttest::winePath(build->warpfx), true, std::chrono::milliseconds(180s)};
+}
+
+EditorSession::EditorSession(const Target& target, const std::filesystem::path& dir)
+    : target_(target),
+      child_(std::make_unique<hosttest::ChildProcess>(
+          target.command({"editor", target.plugin, "--print-params-on-exit"}), dir)) {}
+
+EditorSession::~EditorSession() = default;
+
+bool EditorSession::open() {
+    if (!child_->waitForError("editor open", target_.openTimeout)) return false;
+    const auto placement = hosttest::parseEditorPlacement(child_->err());
+    if (!placement) return false;
+    placement_ = *placement;
+    return true;
+}
+
+std::string EditorSession::failure() const { return child_->err(); }
+
+void EditorSession::xdotool(const std::vector<std::string>& args) const {
+    std::vector<std::string> argv{XDOTOOL};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const hosttest::ProcessResult result = hosttest::runProcess(argv);
+    ASSERT_EQ(result.exitCode, 0) << "xdotool failed: " << result.err;
+}
+
+void EditorSession::focus() {
+    const hosttest::ProcessResult search =
+        hosttest::runProcess({XDOTOOL, "search", "--onlyvisible", "--name", "^" + kWindowTitle + "$"});
+    const std::vector<std::string> ids = hosttest::lines(search.out);
+    ASSERT_FALSE(ids.empty()) << "no window titled " << kWindowTitle;
+    xdotool({"windowfocus", ids.front()});
+    const bool focused = pollUntil(kReactionTimeout, [&] {
+        return hosttest::lines(hosttest::runProcess({XDOTOOL, "getwindowfocus", "-f"}).out) ==
+               std::vector<std::string>{ids.front()};
+    });
+    ASSERT_TRUE(focused) << "the editor's window did not take the focus";
+}
+
+void EditorSession::moveTo(EditorPoint p) {
+    xdotool({"mousemove", std::to_string(placement_.x + p.x), std::to_string(placement_.y + p.y)});
+}
+
+void EditorSession::press() { xdotool({"mousedown", "1"}); }
+void EditorSession::release() { xdotool({"mouseup", "1"}); }
+
+void EditorSession::pressWithCtrl(EditorPoint p) {
+    xdotool({"mousemove", std::to_string(placement_.x + p.x), std::to_string(placement_.y + p.y), "keydown",
+             "Control_L", "mousedown", "1"});
+}
+
+void EditorSession::releaseWithCtrl() { xdotool({"mouseup", "1", "keyup", "Control_L"}); }
+
+void EditorSession::wheelUp(EditorPoint p) {
+    xdotool({"mousemove", std::to_string(placement_.x + p.x), std::to_string(placement_.y + p.y), "click", "4"});
+}
+
+void EditorSession::tapKey(const std::string& key) { xdotool({"key", key}); }
+void EditorSession::holdKey(const std::string& key) { xdotool({"keydown", key}); }
+void EditorSession::releaseKey(const std::string& key) { xdotool({"keyup", key}); }
+
+EditorPoint EditorSession::pointer() const {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return {};
+    Window root, child;
+    int rootX = 0, rootY = 0, x, y;
+    unsigned mask;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &mask);
+    XCloseDisplay(display);
+    return {rootX - placement_.x, rootY - placement_.y};
+}
+
+bool EditorSession::moveUntilAutomated(EditorPoint p, EditorPoint home, int index) {
+    const size_t before = edits(index).automated.size();
+    const auto deadline = std::chrono::steady_clock::now() + kReactionTimeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        moveTo(p);
+        bool lost = false;
+        const bool heard = pollUntil(kReactionTimeout, [&] {
+            // The value is printed before the pointer is put back, so a pointer at home
+            // with nothing printed means the move was never read.
+            const EditorPoint now = pointer();
+            const bool atHome = now.x == home.x && now.y == home.y;
+            if (edits(index).automated.size() > before) return true;
+            lost = atHome;
+            return lost;
+        });
+        if (heard && !lost) return true;
+        if (!heard) return false;
+    }
+    return false;
+}
+
+bool EditorSession::waitForPointerAt(EditorPoint p) {
+    return pollUntil(kReactionTimeout, [&] {
+        const EditorPoint now = pointer();
+        return now.x == p.x && now.y == p.y;
+    });
+}
+
+std::vector<std::string> EditorSession::output() const { return hosttest::lines(child_->out()); }
+
+std::string EditorSession::transcript() const {
+    return "plughost's output:\n" + child_->out() + "plughost's errors:\n" + child_->err();
+}
+
+EditLines EditorSession::edits(int index) const {
+    EditLines edits;
+    for (const std::string& line : output()) {
+        int n = -1;
+        double value = 0;
+        if (std::sscanf(line.c_str(), "automate %d %lf", &n, &value) == 2 && n == index)
+            edits.automated.push_back(value);
+        else if (std::sscanf(line.c_str(), "begin edit %d", &n) == 1 && n == index)
+            ++edits.begins;
+        else if (std::sscanf(line.c_str(), "end edit %d", &n) == 1 && n == index)
+            ++edits.ends;
+    }
+    return edits;
+}
+
+bool EditorSession::waitForEdits(int index, const std::function<bool(const EditLines&)>& condition) {
+    return pollUntil(kReactionTimeout, [&] { return condition(edits(index)); });
+}
+
+bool EditorSession::waitForAutomateCount(int index, size_t count) {
+    return waitForEdits(index, [&](const EditLines& e) { return e.automated.size() >= count; });
+}
+
+hosttest::ProcessResult EditorSession::close() {
+    EXPECT_TRUE(hosttest::closeWindowsTitled(kWindowTitle));
+    return child_->wait(kEndTimeout);
+}
+
+std::vector<double> exitValues(const std::vector<std::string>& lines) {
+    std::vector<double> values;
+    for (const std::string& line : lines) {
+        int index = -1;
+        double value = 0;
+        if (std::sscanf(line.c_str(), "param %d %lf", &index, &value) == 2 && index == int(values.size()))
+            values.push_back(value);
+    }
+    return values;
+}
+
+}  // namespace editorwindow

@@ -1,0 +1,232 @@
+// warpfx's editor as plughost shows it in a real window, driven with xdotool: what it
+// shows, and what drags, Ctrl+clicks, the wheel and the arrow keys send to the host.
+// Built twice: natively with warpfx.so, and with warpfx.dll under wine.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "tests/editor_window/editor_window_session.h"
+
+namespace editorwindow {
+namespace {
+
+using ::testing::DoubleEq;
+using ::testing::DoubleNear;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// The layout, in editor pixels. A fader's handle is 21 pixels high and a press
+// centres it on the pointer, so the pointer at the track's top end plus 9 is value 1,
+// and every 144 pixels below that take the value down by 1.
+constexpr int kWarpFaderX = 119;    // fader 111..127
+constexpr int kPitchFaderX = 147;   // fader 139..155
+constexpr int kValueOneY = 57 + 9;  // track from 57
+constexpr int kTrackLength = 144;
+constexpr EditorPoint kWarpDisplay{108 + 11, 230 + 6};  // 22 x 12 at 108, 230
+constexpr double kDefaults[5] = {0.2, 0.35, 0.0, 0.25, 0.36};
+
+// The parameter: under wine. Each program instantiates the suite for its own target,
+// under a name of its own, so that the two can run side by side.
+class EditorWindow : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display: run under scripts/with-xvfb";
+        std::string why;
+        target_ = findTarget(GetParam(), why);
+        if (!target_) GTEST_SKIP() << why;
+        dir_ = hosttest::freshTestDir();
+    }
+
+    // Opens the editor with the keyboard focus on its window.
+    std::unique_ptr<EditorSession> openFocused() {
+        auto session = std::make_unique<EditorSession>(*target_, dir_);
+        EXPECT_TRUE(session->open()) << session->failure();
+        if (!::testing::Test::HasFailure()) session->focus();
+        return session;
+    }
+
+    std::optional<Target> target_;
+    std::filesystem::path dir_;
+};
+
+int pixelsDiffering(const hosttest::Image& a, const hosttest::Image& b) {
+    if (a.width != b.width || a.height != b.height) return std::max(a.width * a.height, b.width * b.height);
+    int differing = 0;
+    for (size_t i = 0; i < a.rgba.size(); i += 4) {
+        if (a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2]) ++differing;
+    }
+    return differing;
+}
+
+std::vector<double> withValue(int index, double value) {
+    std::vector<double> values(std::begin(kDefaults), std::end(kDefaults));
+    values[static_cast<size_t>(index)] = value;
+    return values;
+}
+
+std::string automateLine(int index, double value) {
+    char line[64];
+    std::snprintf(line, sizeof line, "automate %d %.6f", index, value);
+    return line;
+}
+
+void expectExitValues(const hosttest::ProcessResult& result, const std::vector<double>& expected) {
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::vector<double> values = exitValues(hosttest::lines(result.out));
+    ASSERT_EQ(values.size(), expected.size()) << result.out;
+    for (size_t i = 0; i < values.size(); ++i) EXPECT_THAT(values[i], DoubleEq(expected[i])) << "parameter " << i;
+}
+
+TEST_P(EditorWindow, ShowsExactlyWhatTheHeadlessRenderingOfTheDefaultsShows) {
+    const hosttest::ProcessResult rendered =
+        hosttest::runProcess({RENDER_EDITOR_PATH, (dir_ / "headless.png").string()});
+    ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
+    // Out of the editor's way, so that nothing is hovered.
+    ASSERT_EQ(hosttest::runProcess({XDOTOOL, "mousemove", "1279", "1023"}).exitCode, 0);
+    hosttest::ChildProcess editor(target_->command({"editor", target_->plugin, "--screenshot",
+                                                    target_->fileArgument(dir_ / "window.png"), "--after",
+                                                    GetParam() ? "2000" : "1000"}),
+                                  dir_);
+    const hosttest::ProcessResult shown = editor.wait(std::chrono::seconds(180));
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    const auto placement = hosttest::parseEditorPlacement(shown.err);
+    ASSERT_TRUE(placement) << shown.err;
+    EXPECT_EQ(placement->width, 320);
+    EXPECT_EQ(placement->height, 255);
+    EXPECT_EQ(pixelsDiffering(hosttest::loadPng(dir_ / "window.png"), hosttest::loadPng(dir_ / "headless.png")), 0);
+}
+
+TEST_P(EditorWindow, DraggingAFaderFollowsThePointerWithinAnEditBracket) {
+    auto editor = openFocused();
+    ASSERT_FALSE(HasFailure());
+    // Each stop: where the pointer goes, and the value the host must then be told.
+    const struct {
+        int y;
+        double value;
+    } stops[] = {
+        {kValueOneY, 1.0},                      // the press itself
+        {kValueOneY + kTrackLength / 2, 0.5},   // half way
+        {kValueOneY + kTrackLength + 30, 0.0},  // below the track, out of the fader
+        {kValueOneY - 20, 1.0},                 // above it
+        {kValueOneY + kTrackLength / 2, 0.5},
+    };
+    for (size_t i = 0; i < std::size(stops); ++i) {
+        editor->moveTo({kWarpFaderX, stops[i].y});
+        if (i == 0) editor->press();
+        ASSERT_TRUE(editor->waitForAutomateCount(0, i + 1)) << "no edit for y " << stops[i].y << "\n"
+                                                            << editor->transcript();
+    }
+    editor->release();
+    ASSERT_TRUE(editor->waitForEdits(0, [](const EditLines& e) { return e.ends == 1; }));
+    // Ctrl+click: straight back to the default, with no edit bracket.
+    editor->pressWithCtrl({kWarpFaderX, 100});
+    const bool reset = editor->waitForAutomateCount(0, std::size(stops) + 1);
+    editor->releaseWithCtrl();
+    ASSERT_TRUE(reset);
+
+    const hosttest::ProcessResult result = editor->close();
+    std::vector<std::string> expected{"begin edit 0"};
+    for (const auto& stop : stops) expected.push_back(automateLine(0, stop.value));
+    expected.insert(expected.end(), {"end edit 0", automateLine(0, 0.2)});
+    const std::vector<std::string> out = hosttest::lines(result.out);
+    ASSERT_GE(out.size(), expected.size()) << result.out;
+    EXPECT_EQ(std::vector<std::string>(out.begin(), out.begin() + std::ssize(expected)), expected);
+    expectExitValues(result, withValue(0, 0.2));
+}
+
+TEST_P(EditorWindow, DraggingAValueDisplayStepsByThePixelsMovedAndPutsThePointerBack) {
+    auto editor = openFocused();
+    ASSERT_FALSE(HasFailure());
+    editor->moveTo(kWarpDisplay);
+    editor->press();
+    ASSERT_TRUE(editor->waitForEdits(0, [](const EditLines& e) { return e.begins == 1; }));
+    // Each move is seen by one poll, which adds a hundredth per pixel upwards and puts
+    // the pointer back where it was pressed; beyond the range the value stops at its end.
+    // The moves stay inside the window: wine's pointer warp ends the press's implicit
+    // grab, after which it hears nothing of a pointer outside its windows.
+    const struct {
+        int dy;
+        double value;
+    } moves[] = {{-5, 0.25}, {3, 0.22}, {18, 0.04}, {18, 0.0}, {-200, 1.0}, {-1, 1.0}, {7, 0.93}};
+    std::vector<double> expected;
+    for (const auto& move : moves) {
+        const EditorPoint to{kWarpDisplay.x, kWarpDisplay.y + move.dy};
+        // A move that leaves the value where it is tells the host nothing.
+        if (expected.empty() || expected.back() != move.value) {
+            expected.push_back(move.value);
+            ASSERT_TRUE(editor->moveUntilAutomated(to, kWarpDisplay, 0))
+                << "no edit for a move by " << move.dy << "\n" << editor->transcript();
+        } else {
+            editor->moveTo(to);
+        }
+        ASSERT_TRUE(editor->waitForPointerAt(kWarpDisplay))
+            << "the pointer was not put back after " << move.dy << "\n" << editor->transcript();
+    }
+    editor->release();
+    ASSERT_TRUE(editor->waitForEdits(0, [](const EditLines& e) { return e.ends == 1; }));
+
+    const hosttest::ProcessResult result = editor->close();
+    const EditLines lines = editor->edits(0);
+    EXPECT_EQ(lines.begins, 1);
+    EXPECT_EQ(lines.ends, 1);
+    ASSERT_EQ(lines.automated.size(), expected.size()) << result.out;
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_THAT(lines.automated[i], DoubleEq(expected[i])) << i;
+    expectExitValues(result, withValue(0, 0.93));
+}
+
+TEST_P(EditorWindow, KeysWheelAndCtrlClickEditWithoutAnEditBracket) {
+    auto editor = openFocused();
+    ASSERT_FALSE(HasFailure());
+    const EditorPoint pitch{kPitchFaderX, 130};
+    const EditorPoint warp{kWarpFaderX, 130};
+    editor->moveTo(pitch);
+    // A press and release between two polls is one step: up a hundredth, left two.
+    editor->tapKey("Up");
+    ASSERT_TRUE(editor->waitForAutomateCount(1, 1));
+    editor->tapKey("Left");
+    ASSERT_TRUE(editor->waitForAutomateCount(1, 2));
+    editor->pressWithCtrl(pitch);
+    const bool pitchReset = editor->waitForAutomateCount(1, 3);
+    editor->releaseWithCtrl();
+    ASSERT_TRUE(pitchReset);
+
+    editor->wheelUp(warp);
+    ASSERT_TRUE(editor->waitForAutomateCount(0, 1));
+    editor->pressWithCtrl(warp);
+    const bool warpReset = editor->waitForAutomateCount(0, 2);
+    editor->releaseWithCtrl();
+    ASSERT_TRUE(warpReset);
+
+    // Held, a key steps once per poll. Auto-repeat presses count as presses, so one
+    // more step may follow the release.
+    editor->moveTo(pitch);
+    editor->holdKey("Down");
+    const bool stepped = editor->waitForAutomateCount(1, 5);
+    editor->releaseKey("Down");
+    ASSERT_TRUE(stepped);
+
+    const hosttest::ProcessResult result = editor->close();
+    EXPECT_THAT(result.out, Not(HasSubstr("begin edit")));
+    EXPECT_THAT(result.out, Not(HasSubstr("end edit")));
+    const std::vector<double> pitchValues = editor->edits(1).automated;
+    ASSERT_GE(pitchValues.size(), 5u) << result.out;
+    EXPECT_THAT(std::vector<double>(pitchValues.begin(), pitchValues.begin() + 3),
+                ElementsAre(DoubleEq(0.36), DoubleEq(0.34), DoubleEq(0.35)));
+    for (size_t i = 3; i < pitchValues.size(); ++i)
+        EXPECT_THAT(pitchValues[i], DoubleNear(0.35 - 0.01 * double(i - 2), 1e-9)) << "held step " << i - 2;
+    EXPECT_THAT(editor->edits(0).automated, ElementsAre(DoubleEq(0.3), DoubleEq(0.2)));
+    expectExitValues(result, withValue(1, pitchValues.back()));
+}
+
+#if EDITOR_WINDOW_UNDER_WINE
+INSTANTIATE_TEST_SUITE_P(UnderWine, EditorWindow, ::testing::Values(true));
+#else
+INSTANTIATE_TEST_SUITE_P(Native, EditorWindow, ::testing::Values(false));
+#endif
+
+}  // namespace
+}  // namespace editorwindow
