@@ -29,26 +29,14 @@ bool pollUntil(std::chrono::milliseconds timeout, Condition condition) {
     return true;
 }
 
-// Ends the program's wine server with the program, so that the next run starts wine
-// afresh on its own X server.
-class WineServerShutdown : public ::testing::Environment {
-public:
-    void TearDown() override {
-        if (!std::filesystem::exists(EDITOR_WINDOW_WINE_PREFIX)) return;
-        hosttest::ProcessOptions options;
-        options.environment["WINEPREFIX"] = EDITOR_WINDOW_WINE_PREFIX;
-        options.timeout = std::chrono::seconds(60);
-        hosttest::runProcess({"/bin/sh", "-c", "wineserver -k; wineserver -w"}, options);
-    }
-};
 [[maybe_unused]] ::testing::Environment* const kWineServerShutdown =
-    EDITOR_WINDOW_UNDER_WINE ? ::testing::AddGlobalTestEnvironment(new WineServerShutdown) : nullptr;
+    EDITOR_WINDOW_UNDER_WINE ? ::testing::AddGlobalTestEnvironment(new hosttest::WineServerShutdown) : nullptr;
 
 }  // namespace
 
 std::vector<std::string> Target::command(const std::vector<std::string>& args) const {
+    if (underWine) return hosttest::wineCommand(plughost, args);
     std::vector<std::string> argv{plughost};
-    if (underWine) argv = {WINE_RUN, EDITOR_WINDOW_WINE_PREFIX, plughost};
     argv.insert(argv.end(), args.begin(), args.end());
     return argv;
 }

@@ -14,6 +14,9 @@ namespace {
 
 using ::testing::ElementsAre;
 
+[[maybe_unused]] ::testing::Environment* const kWineServerShutdown =
+    ::testing::AddGlobalTestEnvironment(new WineServerShutdown);
+
 // Starting wine the first time in a prefix takes a while.
 constexpr auto kOpenTimeout = std::chrono::seconds(120);
 constexpr auto kEndTimeout = std::chrono::seconds(120);

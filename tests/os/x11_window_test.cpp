@@ -22,18 +22,24 @@ TEST_F(X11Window, PresentedPixelsAreWhatTheServerShows) {
     // Then only a part changes; the area given past the edge is clipped.
     std::vector<uint32_t> patch(buffer.size(), 0x00FF8800);
     child->present(patch.data(), stride, 60, 40, 20, 20);
-    XSync(display, False);
 
-    XImage* image = XGetImage(display, childId, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
-    ASSERT_NE(image, nullptr);
+    // The backend's requests travel on its own connection, which the server may
+    // serve after this one's: read back until the picture settles.
     int wrong = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const uint32_t expected = (x >= 60 && y >= 40) ? 0xFF8800 : buffer[size_t(y) * stride + x];
-            if ((XGetPixel(image, x, y) & 0xFFFFFF) != expected) ++wrong;
+    const auto presented = [&] {
+        XImage* image = XGetImage(display, childId, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+        if (image == nullptr) return false;
+        wrong = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const uint32_t expected = (x >= 60 && y >= 40) ? 0xFF8800 : buffer[size_t(y) * stride + x];
+                if ((XGetPixel(image, x, y) & 0xFFFFFF) != expected) ++wrong;
+            }
         }
-    }
-    XDestroyImage(image);
+        XDestroyImage(image);
+        return wrong == 0;
+    };
+    waitUntil(presented);
     EXPECT_EQ(wrong, 0);
 }
 

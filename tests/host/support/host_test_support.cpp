@@ -175,10 +175,24 @@ std::string winePath(const std::filesystem::path& path) {
     return text;
 }
 
+std::string winePrefix() {
+    const char* own = std::getenv("HOST_TEST_WINEPREFIX");
+    return own != nullptr && *own != '\0' ? std::string(own) : std::string(WINE_PREFIX);
+}
+
 std::vector<std::string> wineCommand(const std::string& program, const std::vector<std::string>& args) {
-    std::vector<std::string> argv{WINE_RUN, WINE_PREFIX, program};
+    std::vector<std::string> argv{WINE_RUN, winePrefix(), program};
     argv.insert(argv.end(), args.begin(), args.end());
     return argv;
+}
+
+void WineServerShutdown::TearDown() {
+    const std::string prefix = winePrefix();
+    if (!std::filesystem::exists(prefix)) return;
+    ProcessOptions options;
+    options.environment["WINEPREFIX"] = prefix;
+    options.timeout = std::chrono::seconds(60);
+    runProcess({"/bin/sh", "-c", "wineserver -k; wineserver -w"}, options);
 }
 
 std::string nativeWarpfx() {

@@ -1,6 +1,8 @@
 // Running plughost, natively and under wine, as the tests' child process.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <sys/types.h>
 
 #include <chrono>
@@ -73,6 +75,18 @@ std::optional<Win32Build> findWin32Build();
 // How a Windows program under wine names a file of this machine.
 std::string winePath(const std::filesystem::path& path);
 std::vector<std::string> wineCommand(const std::string& program, const std::vector<std::string>& args);
+// The wine prefix the programs run in: the suite's shared one, or one of the test
+// program's own when its environment names one in HOST_TEST_WINEPREFIX. Programs that
+// open windows take their own: wine's desktop process lives on the X server of
+// whichever program started it first and dies with it, so a prefix shared with
+// programs under other X servers makes window creation fail at random.
+std::string winePrefix();
+// Ends the prefix's wine server when the test program ends, so that the next run
+// starts wine afresh on its own X server. Register it in GUI programs under wine.
+class WineServerShutdown : public ::testing::Environment {
+public:
+    void TearDown() override;
+};
 
 // The warpfx plug-in of this tree; empty when it is not built.
 std::string nativeWarpfx();
