@@ -158,7 +158,8 @@ const WarpEngine& decayedTail()
 void silentTail(benchmark::State& state, const Implementation& impl, bool flushDenormals,
                 const std::string& scenario)
 {
-    constexpr int kBlocks = 16;
+    // Long enough that restoring the decayed state before each stretch weighs nothing.
+    constexpr int kBlocks = 256;
     Engine engine(impl, kDefaults);
     Buffers silence(0.0f);
     double seconds = 0.0;
