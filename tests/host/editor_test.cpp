@@ -1,4 +1,6 @@
-// plughost editor natively, in the X server that the test program runs in.
+// plughost editor in the X server that the test program runs in: natively, and as
+// plughost.exe under wine (the Win32 window code of the host and of a plug-in DLL).
+// The same source builds both programs; HOST_EDITOR_UNDER_WINE chooses.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,17 +16,49 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-constexpr auto kOpenTimeout = std::chrono::seconds(20);
-constexpr auto kEndTimeout = std::chrono::seconds(60);
+// Starting wine the first time in a prefix takes a while.
+constexpr auto kOpenTimeout = std::chrono::seconds(HOST_EDITOR_UNDER_WINE ? 120 : 20);
+constexpr auto kEndTimeout = std::chrono::seconds(120);
 
-#define REQUIRE_DISPLAY() \
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display: run under scripts/with-xvfb"
+// How this program starts plughost with the test plug-in.
+struct Launcher {
+    std::string plughost;
+    std::string testGainPlugin;
+    bool underWine = false;
+
+    std::vector<std::string> command(const std::vector<std::string>& args) const {
+        if (underWine) return wineCommand(plughost, args);
+        std::vector<std::string> argv{plughost};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return argv;
+    }
+    std::string file(const std::filesystem::path& path) const {
+        return underWine ? winePath(path) : path.string();
+    }
+};
+
+#if HOST_EDITOR_UNDER_WINE
+[[maybe_unused]] ::testing::Environment* const kWineServerShutdown =
+    ::testing::AddGlobalTestEnvironment(new WineServerShutdown);
+
+#define REQUIRE_LAUNCHER(launcher)                                                                          \
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display: run under scripts/with-xvfb";    \
+    const auto win32 = findWin32Build();                                                                    \
+    if (!win32) GTEST_SKIP() << "no win32 build in " << WIN32_BUILD_DIR << " (build the win32 preset first)"; \
+    const Launcher launcher{win32->plughost, winePath(win32->testGainPlugin), true}
+#else
+#define REQUIRE_LAUNCHER(launcher)                                                                       \
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display: run under scripts/with-xvfb"; \
+    const Launcher launcher{PLUGHOST_PATH, TEST_GAIN_PLUGIN, false}
+#endif
 
 TEST(PlughostEditor, ScreenshotShowsThePluginsPatternPixelForPixel) {
-    REQUIRE_DISPLAY();
+    REQUIRE_LAUNCHER(launcher);
     const std::filesystem::path dir = freshTestDir();
-    const ProcessResult result =
-        runPlughost({"editor", TEST_GAIN_PLUGIN, "--screenshot", (dir / "editor.png").string(), "--after", "300"});
+    ChildProcess editor(launcher.command({"editor", launcher.testGainPlugin, "--screenshot",
+                                          launcher.file(dir / "editor.png"), "--after", "1000"}),
+                        dir);
+    const ProcessResult result = editor.wait(kEndTimeout);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const auto placement = parseEditorPlacement(result.err);
     ASSERT_TRUE(placement) << result.err;
@@ -34,9 +68,9 @@ TEST(PlughostEditor, ScreenshotShowsThePluginsPatternPixelForPixel) {
 }
 
 TEST(PlughostEditor, PrintsTheEditsOfAClickAndTheValuesLeftWhenClosed) {
-    REQUIRE_DISPLAY();
+    REQUIRE_LAUNCHER(launcher);
     const std::filesystem::path dir = freshTestDir();
-    ChildProcess editor({PLUGHOST_PATH, "editor", TEST_GAIN_PLUGIN, "--print-params-on-exit"}, dir);
+    ChildProcess editor(launcher.command({"editor", launcher.testGainPlugin, "--print-params-on-exit"}), dir);
     ASSERT_TRUE(editor.waitForError("editor open", kOpenTimeout)) << editor.err();
     const auto placement = parseEditorPlacement(editor.err());
     ASSERT_TRUE(placement);
@@ -49,10 +83,11 @@ TEST(PlughostEditor, PrintsTheEditsOfAClickAndTheValuesLeftWhenClosed) {
                 ElementsAre("begin edit 0", "automate 0 0.250000", "end edit 0", "param 0 0.250000", "param 1 0.500000"));
 }
 
+#if !HOST_EDITOR_UNDER_WINE
 TEST(PlughostEditor, StopsCleanlyOnTermination) {
-    REQUIRE_DISPLAY();
+    REQUIRE_LAUNCHER(launcher);
     const std::filesystem::path dir = freshTestDir();
-    ChildProcess editor({PLUGHOST_PATH, "editor", TEST_GAIN_PLUGIN, "--print-params-on-exit"}, dir);
+    ChildProcess editor(launcher.command({"editor", launcher.testGainPlugin, "--print-params-on-exit"}), dir);
     ASSERT_TRUE(editor.waitForError("editor open", kOpenTimeout)) << editor.err();
     editor.terminate();
     const ProcessResult result = editor.wait(kEndTimeout);
@@ -72,7 +107,8 @@ void PrintTo(const EditorFailure& c, std::ostream* os) { *os << c.what; }
 class PlughostEditorRefuses : public ::testing::TestWithParam<EditorFailure> {};
 
 TEST_P(PlughostEditorRefuses, WithOneLineAndAFailingExit) {
-    if (GetParam().withDisplay) REQUIRE_DISPLAY();
+    if (GetParam().withDisplay && std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no X display: run under scripts/with-xvfb";
     ProcessOptions options;
     if (!GetParam().withDisplay) options.environment["DISPLAY"] = "";
     const ProcessResult result = runPlughost({"editor", GetParam().plugin, "--after", "100"}, options);
@@ -89,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EditorFailure{"editorFailsToOpen", TEST_GAIN_BROKEN_EDITOR_PLUGIN, true, "failed to open"},
                       EditorFailure{"noDisplay", TEST_GAIN_PLUGIN, false, "DISPLAY is not set"}),
     [](const auto& info) { return std::string(info.param.what); });
+#endif
 
 }  // namespace
 }  // namespace hosttest

@@ -1,5 +1,6 @@
 #include "tests/host/support/host_test_support.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -123,7 +124,8 @@ std::filesystem::path freshTestDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
     std::replace(name.begin(), name.end(), '/', '_');
-    const std::filesystem::path dir = std::filesystem::path(TEST_OUTPUT_ROOT) / name;
+    // Under the program's name too: programs built from one source run side by side.
+    const std::filesystem::path dir = std::filesystem::path(TEST_OUTPUT_ROOT) / program_invocation_short_name / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
