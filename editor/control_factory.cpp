@@ -1,7 +1,15 @@
 #include "editor/control_factory.h"
 
+#include "controls/bar_meter.h"
+#include "controls/curve_member.h"
 #include "controls/fader.h"
+#include "controls/frame_display.h"
+#include "controls/group_member.h"
 #include "controls/menu_display.h"
+#include "controls/momentary_button.h"
+#include "controls/rotary_knob.h"
+#include "controls/step_switch.h"
+#include "controls/toggle_switch.h"
 #include "controls/value_display.h"
 #include "editor/style_table.h"
 #include "editor/value_converters.h"
@@ -64,6 +72,72 @@ CPluginControl* menuDisplay(const FactoryInput& in) {
     return menu;
 }
 
+CPluginControl* rotaryKnob(const FactoryInput& in) {
+    const ControlSpec& r = in.record;
+    return new CRotaryKnob(in.rect, in.listener, r.tag, r.word1, r.word2, bitmap(in, r.background),
+                           bitmap(in, r.altBackground), r.word3, r.word4, point(r.bitmapOffset),
+                           r.keySteps, r.stepArgument);
+}
+
+// Kinds 8 and 9 take the same words.
+template <typename Switch>
+CPluginControl* stepSwitch(const FactoryInput& in) {
+    const ControlSpec& r = in.record;
+    return new Switch(in.rect, in.listener, r.tag, r.word2, r.word3, bitmap(in, r.background),
+                      bitmap(in, r.altBackground), point(r.bitmapOffset));
+}
+
+CPluginControl* toggleSwitch(const FactoryInput& in) {
+    const ControlSpec& r = in.record;
+    return new CToggleSwitch(in.rect, in.listener, r.tag, bitmap(in, r.background),
+                             bitmap(in, r.altBackground), r.styleFlags);
+}
+
+CPluginControl* momentaryButton(const FactoryInput& in) {
+    const ControlSpec& r = in.record;
+    return new CMomentaryButton(in.rect, in.listener, r.tag, r.word1, bitmap(in, r.background),
+                                bitmap(in, r.altBackground), point(r.bitmapOffset));
+}
+
+CPluginControl* barMeter(const FactoryInput& in) {
+    const ControlSpec& r = in.record;
+    return new CBarMeter(in.rect, in.listener, r.tag, bitmap(in, r.background),
+                         bitmap(in, r.handleBitmap), r.styleFlags, r.word1);
+}
+
+CPluginControl* decayingFrameDisplay(const FactoryInput& in) {
+    const ControlSpec& r = in.record;
+    return new CDecayingFrameDisplay(in.rect, in.listener, r.tag, bitmap(in, r.background),
+                                     bitmap(in, r.handleBitmap), r.styleFlags, r.word1, r.word2,
+                                     r.word3, r.word4);
+}
+
+CPluginControl* frameDisplay(const FactoryInput& in) {
+    const ControlSpec& r = in.record;
+    return new CFrameDisplay(in.rect, in.listener, r.tag, bitmap(in, r.background),
+                             bitmap(in, r.handleBitmap), r.styleFlags, r.word1, r.word2);
+}
+
+// A member's group: the first earlier record of the group's kind with the member's
+// group number in word1, if it built a group control. A group that comes later in
+// the layout does not exist yet and counts as missing.
+CGroupControl* groupOf(const FactoryInput& in, int32_t groupKind) {
+    for (int i = 0; i < in.index; ++i) {
+        const ControlSpec& candidate = in.context.layout[i];
+        if (candidate.kind == groupKind && candidate.word1 == in.record.word1) {
+            return dynamic_cast<CGroupControl*>(in.context.built[i]);
+        }
+    }
+    return nullptr;
+}
+
+// The member kinds differ only in their group's kind and, for curves, the class.
+template <int32_t groupKind, typename Member>
+CPluginControl* groupMember(const FactoryInput& in) {
+    CGroupControl* group = groupOf(in, groupKind);
+    return group ? new Member(in.rect, in.listener, in.record.tag, group) : nullptr;
+}
+
 // Meters and frame displays only show a value: nobody hears of their changes.
 bool displaysOnly(int32_t kind) { return kind == 19 || kind == 20 || kind == 21; }
 
@@ -73,7 +147,21 @@ const FactoryRow FactoryTable[] = {
     {0, verticalFader},
     {1, horizontalFader},
     {2, valueDisplay},
+    {3, rotaryKnob},
+    {5, groupMember<4, CGroupMember>},
+    {7, groupMember<6, CCurveMember>},
+    {8, stepSwitch<CHorizontalStepSwitch>},
+    {9, stepSwitch<CVerticalStepSwitch>},
+    {10, toggleSwitch},
+    {11, momentaryButton},
     {12, menuDisplay},
+    {14, groupMember<13, CGroupMember>},
+    {16, groupMember<15, CGroupMember>},
+    {18, groupMember<17, CGroupMember>},
+    {19, barMeter},
+    {20, decayingFrameDisplay},
+    {21, frameDisplay},
+    {23, groupMember<22, CGroupMember>},
 };
 const int kFactoryRowCount = int(sizeof FactoryTable / sizeof FactoryTable[0]);
 

@@ -16,8 +16,9 @@
 
 namespace editor_test {
 
-// The kind that test layouts give their probe controls; no product row uses it.
-constexpr int32_t kProbeKind = 3;
+// The kind that test layouts give their probe controls: outside the 24 kinds, so no
+// product row can ever shadow it.
+constexpr int32_t kProbeKind = 100;
 
 enum class Fault { None, Tick, Key, Draw, SetValue, GetTag };
 

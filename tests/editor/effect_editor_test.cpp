@@ -217,7 +217,7 @@ TEST_F(EditorIdleTest, ALayoutWithRecordsThatYieldNoControlIsWalkedAroundThem) {
     ControlSpec memberWithoutGroup = probeRecord(0, 60, 0, 20, 20);
     memberWithoutGroup.kind = 5;
     ControlSpec noRow = probeRecord(0, 90, 0, 20, 20);
-    noRow.kind = 22;
+    noRow.kind = 24;
     openWith({probeRecord(0, 0, 0, 20, 20), unknownKind, memberWithoutGroup, noRow,
               probeRecord(0, 120, 0, 20, 20)});
     EXPECT_EQ(editor->getFrame()->viewCount(), 2);

@@ -15,9 +15,11 @@
 #include "editor/value_converters.h"
 #include "platform/gui/bitmap.h"
 #include "tests/editor/editor_test_support.h"
+#include "tests/editor/factory_fixture.h"
 
 namespace {
 
+using editor_test::FactoryTest;
 using editor_test::probeRecord;
 
 TEST(ControlLayoutTable, IsAFaderAndADisplayPerParameterInOrder) {
@@ -42,65 +44,45 @@ TEST(StyleTable, ListZeroOffersTheTwelveStyles) {
     for (int i = 0; i < kStyleCount; ++i) EXPECT_EQ(StyleTable[i].number, i + 1);
 }
 
-// Builds records with generated bitmaps standing in for the seven resources, and
-// records what the factory hands its controls.
-class FactoryTest : public testing::Test {
-protected:
-    FactoryTest() {
-        for (int n = 1; n < kEditorBitmapCount; ++n) {
-            bitmaps[n] = new CBitmap(16, 21 + n, std::vector<uint32_t>(16 * (21 + n), 0x123456));
-        }
-    }
-    ~FactoryTest() override {
-        for (CControl* control : built) control->release();
-        for (CBitmap* bitmap : bitmaps)
-            if (bitmap) bitmap->release();
-    }
-
-    template <typename Control>
-    Control* build(const std::vector<ControlSpec>& layout, int index,
-                   const FactoryRow* rows = FactoryTable, int rowCount = kFactoryRowCount) {
-        CPluginControl* none[kControlCount] = {};
-        FactoryContext context{layout.data(), none, bitmaps, &listener};
-        CPluginControl* control = buildControl(rows, rowCount, context, index);
-        if (!control) return nullptr;
-        built.push_back(control);
-        auto* typed = dynamic_cast<Control*>(control);
-        EXPECT_NE(typed, nullptr) << "record " << index << " built a " << typeid(*control).name();
-        return typed;
-    }
-
-    struct Listener : CControlListener {
-        void valueChanged(CDrawContext*, CControl*) override {}
-    } listener;
-    CBitmap* bitmaps[kEditorBitmapCount] = {};
-    std::vector<CControl*> built;
-};
-
 TEST_F(FactoryTest, BuildsThePluginLayoutWithItsFieldsInPlace) {
+    // Where every control of the editor lies, and each fader's track and bitmap.
+    struct Fader {
+        CRect rect;
+        int track;
+        int start;
+        int end;
+    };
+    const Fader faders[] = {
+        {CRect(111, 52, 127, 225), 2, 57, 201}, {CRect(139, 52, 155, 225), 3, 57, 201},
+        {CRect(169, 54, 185, 218), 4, 59, 194}, {CRect(198, 55, 214, 205), 5, 59, 182},
+        {CRect(229, 98, 245, 224), 6, 100, 200},
+    };
+    const CRect displays[] = {
+        CRect(108, 230, 130, 242), CRect(136, 230, 158, 242), CRect(166, 222, 188, 234),
+        CRect(195, 210, 217, 222), CRect(226, 230, 248, 242),
+    };
     const std::vector<ControlSpec> layout(ControlLayoutTable, ControlLayoutTable + kControlCount);
-    for (int i = 0; i < kControlCount; i += 2) {
-        auto* fader = build<CVerticalFader>(layout, i);
+    for (int tag = 0; tag < 5; ++tag) {
+        SCOPED_TRACE(tag);
+        auto* fader = build<CVerticalFader>(layout, 2 * tag);
         ASSERT_NE(fader, nullptr);
-        const ControlSpec& r = layout[i];
-        EXPECT_EQ(fader->size, CRect(r.x, r.y, r.x + 16, r.y + r.height));
-        EXPECT_EQ(fader->getTag(), r.tag);
+        EXPECT_EQ(fader->size, faders[tag].rect);
+        EXPECT_EQ(fader->getTag(), tag);
         EXPECT_EQ(fader->getListener(), &listener);
-        EXPECT_EQ(fader->getBackground(), bitmaps[r.background]);
+        EXPECT_EQ(fader->getBackground(), bitmaps[faders[tag].track]);
         EXPECT_EQ(fader->getHandleBitmap(), bitmaps[7]);
         EXPECT_EQ(fader->getAltBackground(), nullptr);
         EXPECT_EQ(fader->getAltHandleBitmap(), nullptr);
         EXPECT_EQ(fader->getDrawOrigin(), CPoint(1, 0));
         EXPECT_EQ(fader->getStyleFlags(), 0x40u);
         EXPECT_FLOAT_EQ(fader->getKeySteps(), 100.0f);
-        EXPECT_EQ(fader->getStartPosition(), r.y + r.word1);
-        EXPECT_EQ(fader->getEndPosition(), r.y + r.word2);
+        EXPECT_EQ(fader->getStartPosition(), faders[tag].start);
+        EXPECT_EQ(fader->getEndPosition(), faders[tag].end);
 
-        auto* display = build<CValueDisplay>(layout, i + 1);
+        auto* display = build<CValueDisplay>(layout, 2 * tag + 1);
         ASSERT_NE(display, nullptr);
-        EXPECT_EQ(display->size, CRect(layout[i + 1].x, layout[i + 1].y, layout[i + 1].x + 22,
-                                       layout[i + 1].y + 12));
-        EXPECT_EQ(display->getTag(), r.tag);
+        EXPECT_EQ(display->size, displays[tag]);
+        EXPECT_EQ(display->getTag(), tag);
         EXPECT_EQ(display->getBackground(), nullptr);
         EXPECT_EQ(display->getFontId(), 0);
         EXPECT_EQ(display->getFontSize(), 10);
@@ -113,10 +95,6 @@ TEST_F(FactoryTest, BuildsThePluginLayoutWithItsFieldsInPlace) {
         EXPECT_EQ(display->getDisplayOffset(), 0);
         EXPECT_EQ(display->getConverter(), ConverterTable[2]);
     }
-    // The "Warp" handle runs between y 57 and 201.
-    auto* warp = build<CVerticalFader>(layout, 0);
-    EXPECT_EQ(warp->getStartPosition(), 57);
-    EXPECT_EQ(warp->getEndPosition(), 201);
 }
 
 TEST_F(FactoryTest, NegativeSizesGiveTheMirroredRectangleAndTheSameTrack) {
@@ -186,8 +164,8 @@ TEST_F(FactoryTest, MenuDisplayTakesItsListAndSettersFromItsWords) {
     EXPECT_EQ(built->getConverter(), nullptr);
 }
 
-TEST_F(FactoryTest, KindsWithoutARowYieldNothing) {
-    for (int32_t kind : {-1, 3, 5, 13, 22, 23, 24, 1000}) {
+TEST_F(FactoryTest, KindsOutsideTheLibraryAndMembersWithoutTheirGroupYieldNothing) {
+    for (int32_t kind : {-1, 24, 100, 1000, 5, 7, 14, 16, 18, 23}) {
         ControlSpec record = probeRecord(0, 0, 0, 10, 10);
         record.kind = kind;
         EXPECT_EQ(build<CPluginControl>({record}, 0), nullptr) << kind;

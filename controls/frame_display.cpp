@@ -1,0 +1,99 @@
+#include "controls/frame_display.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "controls/frame_strip.h"
+
+namespace {
+
+constexpr int kTickMs = 100;
+
+void drawFrame(CDrawContext* context, CBitmap* strip, const CRect& size, int frame,
+               int frameHeight, bool transparent) {
+    if (strip) {
+        drawBitmapPart(context, strip, size, CPoint(0, frame * frameHeight), transparent);
+    }
+}
+
+float shownValue(float value, uint32_t styleFlags) {
+    return (styleFlags & kFrameDisplayReversed) ? 1.0f - value : value;
+}
+
+}  // namespace
+
+int frameForValue(float value, int frameCount) {
+    if (frameCount <= 1) {
+        return 0;
+    }
+    // Not a number shows the first frame.
+    if (std::isnan(value)) {
+        return 0;
+    }
+    const float step = 1.0f / float(frameCount - 1);
+    // Start at the nearest frame and settle on the one the frame starts pick, without
+    // walking the whole strip.
+    int frame = stripFrame(std::floor(value * float(frameCount - 1)), frameCount);
+    while (frame < frameCount - 1 && float(frame + 1) * step <= value) {
+        ++frame;
+    }
+    while (frame > 0 && float(frame) * step > value) {
+        --frame;
+    }
+    return frame;
+}
+
+CFrameDisplay::CFrameDisplay(const CRect& size, CControlListener* listener, long tag,
+                             CBitmap* background, CBitmap* handleBitmap, uint32_t styleFlags,
+                             int frameCount, int frameHeight)
+    : CPluginControl(size, listener, tag, background, nullptr, handleBitmap, nullptr, nullptr,
+                     CPoint(), CPoint(), false, false, styleFlags, 0.0f, false, 0),
+      frameCount(frameCount),
+      frameHeight(frameHeight) {}
+
+void CFrameDisplay::draw(CDrawContext* context) {
+    const int frame = frameForValue(shownValue(value, styleFlags), frameCount);
+    drawFrame(context, currentBackground(), size, frame, frameHeight, transparent);
+    setDirty(false);
+}
+
+CDecayingFrameDisplay::CDecayingFrameDisplay(const CRect& size, CControlListener* listener,
+                                             long tag, CBitmap* background,
+                                             CBitmap* handleBitmap, uint32_t styleFlags,
+                                             int frameCount, int frameHeight, int holdTime,
+                                             int decayTime)
+    : CPluginControl(size, listener, tag, background, nullptr, handleBitmap, nullptr, nullptr,
+                     CPoint(), CPoint(), false, false, styleFlags, 0.0f, true, 0),
+      holdTime(holdTime),
+      decayTime(decayTime),
+      // Without one whole tick of decay (or with a negative time) the step takes the
+      // whole value.
+      decayStep(decayTime / kTickMs > 0 ? 1.0f / float(decayTime / kTickMs) : 1.0f),
+      frameCount(frameCount),
+      frameHeight(frameHeight) {}
+
+void CDecayingFrameDisplay::draw(CDrawContext* context) {
+    const int frame = frameForValue(shownValue(value, styleFlags), frameCount);
+    drawFrame(context, currentBackground(), size, frame, frameHeight, transparent);
+    setDirty(false);
+}
+
+void CDecayingFrameDisplay::setValue(float newValue) {
+    if (newValue == 1.0f) {
+        value = 1.0f;
+        tickCount = 0;
+    }
+}
+
+void CDecayingFrameDisplay::tick() {
+    if (value == 0.0f) {
+        return;
+    }
+    ++tickCount;
+    if (int64_t(tickCount) * kTickMs >= holdTime) {
+        value -= decayStep;
+        if (value < 0.0f) {
+            value = 0.0f;
+        }
+    }
+}

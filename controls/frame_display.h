@@ -1,0 +1,64 @@
+// Indicators that show one frame of a strip chosen by the value, and the lamp that
+// lights at 1.0 and falls back to 0 over the editor's ticks. Both only display.
+#pragma once
+
+#include "controls/plugin_control.h"
+
+// Frames are chosen by 1 - value.
+constexpr uint32_t kFrameDisplayReversed = 0x10000;
+
+class CFrameDisplay : public CPluginControl {
+public:
+    // The background is a strip of frameCount frames of frameHeight pixels; the handle
+    // bitmap is held but not drawn.
+    CFrameDisplay(const CRect& size, CControlListener* listener, long tag, CBitmap* background,
+                  CBitmap* handleBitmap, uint32_t styleFlags, int frameCount, int frameHeight);
+
+    void draw(CDrawContext* context) override;
+
+    int getFrameCount() const { return frameCount; }
+    int getFrameHeight() const { return frameHeight; }
+
+protected:
+    ~CFrameDisplay() override = default;
+
+private:
+    int frameCount;
+    int frameHeight;
+};
+
+class CDecayingFrameDisplay : public CPluginControl {
+public:
+    // After a 1.0 the value holds for holdTime ms, then falls to 0 over decayTime ms
+    // in steps of one tick (100 ms); under one whole step it falls at once.
+    CDecayingFrameDisplay(const CRect& size, CControlListener* listener, long tag,
+                          CBitmap* background, CBitmap* handleBitmap, uint32_t styleFlags,
+                          int frameCount, int frameHeight, int holdTime, int decayTime);
+
+    void draw(CDrawContext* context) override;
+    // Only 1.0 is taken, and it starts the hold again; any other value is ignored.
+    void setValue(float newValue) override;
+    void tick() override;
+
+    int getHoldTime() const { return holdTime; }
+    int getDecayTime() const { return decayTime; }
+    float getDecayStep() const { return decayStep; }
+    int getFrameCount() const { return frameCount; }
+    int getFrameHeight() const { return frameHeight; }
+
+protected:
+    ~CDecayingFrameDisplay() override = default;
+
+private:
+    int holdTime;
+    int decayTime;
+    float decayStep;
+    int tickCount = 0;
+    int frameCount;
+    int frameHeight;
+};
+
+// The frame of a strip of frameCount frames that a value shows: the first frame i
+// whose start, i / (frameCount - 1), lies above the value gives frame i - 1; none
+// gives the last frame.
+int frameForValue(float value, int frameCount);

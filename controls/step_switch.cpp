@@ -1,0 +1,84 @@
+#include "controls/step_switch.h"
+
+#include <cmath>
+
+#include "controls/frame_strip.h"
+
+CHorizontalStepSwitch::CHorizontalStepSwitch(const CRect& size, CControlListener* listener,
+                                             long tag, int frameHeight, int positionCount,
+                                             CBitmap* background, CBitmap* altBackground,
+                                             CPoint bitmapOffset)
+    : CPluginControl(size, listener, tag, background, altBackground, nullptr, nullptr, nullptr,
+                     bitmapOffset, CPoint(), false, false, 0,
+                     // One arrow key press moves one position; a switch with fewer than
+                     // two positions has nowhere to step to.
+                     positionCount >= 2 ? float(positionCount - 1) : 0.0f, false, 0),
+      frameHeight(frameHeight),
+      positionCount(positionCount) {
+    setDefaultValue(0.0f);
+}
+
+int CHorizontalStepSwitch::shownFrame() const {
+    return stripFrame(std::trunc(float(positionCount - 1) * value), positionCount);
+}
+
+void CHorizontalStepSwitch::draw(CDrawContext* context) {
+    if (CBitmap* strip = currentBackground()) {
+        const CPoint offset(bitmapOffset.x, bitmapOffset.y + shownFrame() * frameHeight);
+        drawBitmapPart(context, strip, size, offset, transparent);
+    }
+    setDirty(false);
+}
+
+template <typename Distance>
+void CHorizontalStepSwitch::dragPositions(CDrawContext* context, CPoint& where, int span,
+                                          Distance distance) {
+    if (!getMouseEnabled()) {
+        return;
+    }
+    const int pressButtons = context->getMouseButtons();
+    if (isResetGesture(pressButtons)) {
+        resetToDefault(context);
+        return;
+    }
+    // Without positions or pixels to share them there is no position under the pointer.
+    if (!(pressButtons & os::kButtonLeft) || positionCount < 2 || span <= 0 || !frame) {
+        return;
+    }
+    const float positionsPerPixel = float(positionCount) / float(span);
+    const float step = 1.0f / float(positionCount - 1);
+    beginDrag();
+    do {
+        value = std::trunc(float(distance(where)) * positionsPerPixel) * step;
+        if (value < 0.0f) value = 0.0f;
+        if (value >= 1.0f) value = 1.0f;
+        if (isDirty()) {
+            notifyListener(context);
+        }
+        context->getMouseLocation(where);
+        frame->idleStep();
+    } while (context->getMouseButtons() == pressButtons);
+    endDrag();
+}
+
+void CHorizontalStepSwitch::mouse(CDrawContext* context, CPoint& where) {
+    const int stripWidth = background ? background->getWidth() : 0;
+    dragPositions(context, where, stripWidth, [this](const CPoint& p) { return p.x - size.left; });
+}
+
+void CHorizontalStepSwitch::onKey(int virtualKey, KeyModifiers) {
+    if (virtualKey == kKeyLeft || virtualKey == kKeyRight) {
+        keyStepsThenNotify(virtualKey == kKeyRight ? 1 : -1);
+    }
+}
+
+void CVerticalStepSwitch::mouse(CDrawContext* context, CPoint& where) {
+    dragPositions(context, where, frameHeight,
+                  [this](const CPoint& p) { return size.bottom - p.y; });
+}
+
+void CVerticalStepSwitch::onKey(int virtualKey, KeyModifiers) {
+    if (virtualKey == kKeyUp || virtualKey == kKeyDown) {
+        keyStepsThenNotify(virtualKey == kKeyUp ? 1 : -1);
+    }
+}

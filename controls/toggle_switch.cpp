@@ -1,0 +1,68 @@
+#include "controls/toggle_switch.h"
+
+#include <cmath>
+
+#include "controls/frame_strip.h"
+
+namespace {
+
+// A value counts as on when its integer part is not 0, so 0.5 is off.
+bool truncatesToOn(float value) { return std::trunc(value) != 0.0f; }
+
+}  // namespace
+
+CToggleSwitch::CToggleSwitch(const CRect& size, CControlListener* listener, long tag,
+                             CBitmap* background, CBitmap* altBackground, uint32_t styleFlags)
+    : CPluginControl(size, listener, tag, background, altBackground, nullptr, nullptr, nullptr,
+                     CPoint(), CPoint(), false, false, styleFlags, 1.0f, false, 0) {}
+
+bool CToggleSwitch::showsUpperHalf() const {
+    return isReversed() ? truncatesToOn(value) : value == 0.0f;
+}
+
+void CToggleSwitch::draw(CDrawContext* context) {
+    if (CBitmap* bitmap = currentBackground()) {
+        const CPoint offset(0, showsUpperHalf() ? 0 : bitmap->getHeight() / 2);
+        drawBitmapPart(context, bitmap, size, offset, transparent);
+    }
+    setDirty(false);
+}
+
+void CToggleSwitch::mouse(CDrawContext* context, CPoint&) {
+    if (!getMouseEnabled()) {
+        return;
+    }
+    const int buttons = context->getMouseButtons();
+    if (isResetGesture(buttons)) {
+        resetToDefault(context);
+        return;
+    }
+    if (!(buttons & os::kButtonLeft)) {
+        return;
+    }
+    // One flip per press, however long the button is held.
+    value = truncatesToOn(value) ? 0.0f : 1.0f;
+    draw(context);
+    notifyListener(context);
+    if (!frame) {
+        return;
+    }
+    gMouseDragActive = 1;
+    while (context->getMouseButtons() & os::kButtonLeft) {
+        frame->idleStep();
+    }
+    gMouseDragActive = 0;
+}
+
+void CToggleSwitch::onKey(int virtualKey, KeyModifiers) {
+    bool setsOne;
+    if (virtualKey == kKeyLeft || virtualKey == kKeyDown) {
+        setsOne = isReversed();
+    } else if (virtualKey == kKeyUp || virtualKey == kKeyRight) {
+        setsOne = !isReversed();
+    } else {
+        return;
+    }
+    value = setsOne ? 1.0f : 0.0f;
+    notifyIfChanged(nullptr);
+}
