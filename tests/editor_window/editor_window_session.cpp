@@ -29,20 +29,24 @@ bool pollUntil(std::chrono::milliseconds timeout, Condition condition) {
     return true;
 }
 
+#if EDITOR_WINDOW_UNDER_WINE
 [[maybe_unused]] ::testing::Environment* const kWineServerShutdown =
-    EDITOR_WINDOW_UNDER_WINE ? ::testing::AddGlobalTestEnvironment(new hosttest::WineServerShutdown) : nullptr;
+    ::testing::AddGlobalTestEnvironment(new hosttest::WineServerShutdown(EDITOR_WINDOW_WINDOWS_PRESET));
+#else
+#define EDITOR_WINDOW_WINDOWS_PRESET ""
+#endif
 
 }  // namespace
 
 std::vector<std::string> Target::command(const std::vector<std::string>& args) const {
-    if (underWine) return hosttest::wineCommand(plughost, args);
+    if (windows) return windows->plughostCommand(args);
     std::vector<std::string> argv{plughost};
     argv.insert(argv.end(), args.begin(), args.end());
     return argv;
 }
 
 std::string Target::fileArgument(const std::filesystem::path& path) const {
-    return underWine ? hosttest::winePath(path) : path.string();
+    return windows ? hosttest::winePath(path) : path.string();
 }
 
 std::optional<Target> findTarget(bool underWine, std::string& why) {
@@ -52,14 +56,16 @@ std::optional<Target> findTarget(bool underWine, std::string& why) {
             why = "warpfx is not built in this tree";
             return std::nullopt;
         }
-        return Target{PLUGHOST_PATH, plugin, false, std::chrono::milliseconds(30s)};
+        return Target{PLUGHOST_PATH, plugin, std::nullopt, std::chrono::milliseconds(30s)};
     }
-    const auto build = hosttest::findWin32Build();
+    const std::string preset = EDITOR_WINDOW_WINDOWS_PRESET;
+    const auto build = hosttest::findWindowsBuild(preset);
     if (!build || build->warpfx.empty()) {
-        why = std::string("no win32 build with warpfx.dll in ") + WIN32_BUILD_DIR + " (build the win32 preset first)";
+        why = "no " + preset + " build with warpfx.dll in " + hosttest::windowsBuildDir(preset) + " (build the " +
+              preset + " preset first)";
         return std::nullopt;
     }
-    return Target{build->plughost, hosttest::winePath(build->warpfx), true, std::chrono::milliseconds(180s)};
+    return Target{build->plughost, hosttest::winePath(build->warpfx), build, std::chrono::milliseconds(180s)};
 }
 
 EditorSession::EditorSession(const Target& target, const std::filesystem::path& dir)

@@ -21,14 +21,15 @@ namespace editorwindow {
 struct Target {
     std::string plughost;
     std::string plugin;
-    bool underWine = false;
+    std::optional<hosttest::WindowsBuild> windows;  // the build under wine, if any
     std::chrono::milliseconds openTimeout;  // wine's first start in a prefix is slow
     // The command line that runs plughost with these arguments.
     std::vector<std::string> command(const std::vector<std::string>& args) const;
     // How plughost names a file of this machine.
     std::string fileArgument(const std::filesystem::path& path) const;
 };
-// Empty, with the reason in why, when the target is not built.
+// Empty, with the reason in why, when the target is not built. Under wine, the
+// program's Windows build (EDITOR_WINDOW_WINDOWS_PRESET) is the target.
 std::optional<Target> findTarget(bool underWine, std::string& why);
 
 // A point in editor pixels.

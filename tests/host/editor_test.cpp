@@ -1,6 +1,7 @@
 // plughost editor in the X server that the test program runs in: natively, and as
 // plughost.exe under wine (the Win32 window code of the host and of a plug-in DLL).
-// The same source builds both programs; HOST_EDITOR_UNDER_WINE chooses.
+// The same source builds every program; HOST_EDITOR_UNDER_WINE chooses, and
+// HOST_EDITOR_WINDOWS_PRESET names the Windows build that runs under wine.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -24,32 +25,34 @@ constexpr auto kEndTimeout = std::chrono::seconds(120);
 struct Launcher {
     std::string plughost;
     std::string testGainPlugin;
-    bool underWine = false;
+    std::optional<WindowsBuild> windows;  // the build under wine, if any
 
     std::vector<std::string> command(const std::vector<std::string>& args) const {
-        if (underWine) return wineCommand(plughost, args);
+        if (windows) return windows->plughostCommand(args);
         std::vector<std::string> argv{plughost};
         argv.insert(argv.end(), args.begin(), args.end());
         return argv;
     }
     std::string file(const std::filesystem::path& path) const {
-        return underWine ? winePath(path) : path.string();
+        return windows ? winePath(path) : path.string();
     }
 };
 
 #if HOST_EDITOR_UNDER_WINE
 [[maybe_unused]] ::testing::Environment* const kWineServerShutdown =
-    ::testing::AddGlobalTestEnvironment(new WineServerShutdown);
+    ::testing::AddGlobalTestEnvironment(new WineServerShutdown(HOST_EDITOR_WINDOWS_PRESET));
 
-#define REQUIRE_LAUNCHER(launcher)                                                                          \
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display: run under scripts/with-xvfb";    \
-    const auto win32 = findWin32Build();                                                                    \
-    if (!win32) GTEST_SKIP() << "no win32 build in " << WIN32_BUILD_DIR << " (build the win32 preset first)"; \
-    const Launcher launcher{win32->plughost, winePath(win32->testGainPlugin), true}
+#define REQUIRE_LAUNCHER(launcher)                                                                       \
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display: run under scripts/with-xvfb"; \
+    const auto windows = findWindowsBuild(HOST_EDITOR_WINDOWS_PRESET);                                   \
+    if (!windows)                                                                                        \
+        GTEST_SKIP() << "no " HOST_EDITOR_WINDOWS_PRESET " build in " << windowsBuildDir(HOST_EDITOR_WINDOWS_PRESET) \
+                     << " (build the " HOST_EDITOR_WINDOWS_PRESET " preset first)";                  \
+    const Launcher launcher{windows->plughost, winePath(windows->testGainPlugin), windows}
 #else
 #define REQUIRE_LAUNCHER(launcher)                                                                       \
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display: run under scripts/with-xvfb"; \
-    const Launcher launcher{PLUGHOST_PATH, TEST_GAIN_PLUGIN, false}
+    const Launcher launcher{PLUGHOST_PATH, TEST_GAIN_PLUGIN, std::nullopt}
 #endif
 
 TEST(PlughostEditor, ScreenshotShowsThePluginsPatternPixelForPixel) {

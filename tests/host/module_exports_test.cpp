@@ -64,13 +64,24 @@ TEST(ShippedModules, TheSharedObjectDefinesOnlyMain) {
     EXPECT_THAT(symbols, ElementsAre("main"));
 }
 
-TEST(ShippedModules, TheDllIsPe32ForI386ExportingOnlyMainAndNeedingOnlySystemDlls) {
-    const auto win32 = findWin32Build();
-    if (!win32 || win32->warpfx.empty()) GTEST_SKIP() << "warpfx.dll is not built in " << WIN32_BUILD_DIR;
-    const ProcessResult result = runProcess({MINGW_OBJDUMP, "-p", win32->warpfx});
+struct DllKind {
+    const char* preset;
+    const char* fileFormat;
+    const char* magic;
+};
+
+void PrintTo(const DllKind& kind, std::ostream* os) { *os << kind.preset; }
+
+class ShippedDll : public ::testing::TestWithParam<DllKind> {};
+
+TEST_P(ShippedDll, IsOfItsKindExportingOnlyMainAndNeedingOnlySystemDlls) {
+    const auto build = findWindowsBuild(GetParam().preset);
+    if (!build || build->warpfx.empty())
+        GTEST_SKIP() << "warpfx.dll is not built in " << windowsBuildDir(GetParam().preset);
+    const ProcessResult result = runProcess({MINGW_OBJDUMP, "-p", build->warpfx});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_THAT(result.out, HasSubstr("file format pei-i386"));
-    EXPECT_THAT(result.out, HasSubstr("Magic\t\t\t010b\t(PE32)"));
+    EXPECT_THAT(result.out, HasSubstr(GetParam().fileFormat));
+    EXPECT_THAT(result.out, HasSubstr(GetParam().magic));
     EXPECT_THAT(exportedNames(result.out), ElementsAre("main"));
 
     const std::set<std::string> systemDlls = {
@@ -84,6 +95,11 @@ TEST(ShippedModules, TheDllIsPe32ForI386ExportingOnlyMainAndNeedingOnlySystemDll
         EXPECT_TRUE(system) << "warpfx.dll depends on " << dll;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Presets, ShippedDll,
+                         ::testing::Values(DllKind{"win32", "file format pei-i386", "Magic\t\t\t010b\t(PE32)"},
+                                           DllKind{"win64", "file format pei-x86-64", "Magic\t\t\t020b\t(PE32+)"}),
+                         [](const auto& info) { return std::string(info.param.preset); });
 
 }  // namespace
 }  // namespace hosttest

@@ -1,5 +1,5 @@
-// The Windows build under wine against the native build: the same plug-in source
-// must declare the same things and make the same sound through either host.
+// The Windows builds under wine against the native build: the same plug-in source
+// must declare the same things and make the same sound through every host.
 #include <sndfile.h>
 
 #include <gmock/gmock.h>
@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <tuple>
 
 #include "tests/host/support/audio_files.h"
 #include "tests/host/support/host_test_support.h"
@@ -16,13 +17,15 @@ namespace {
 
 using ::testing::HasSubstr;
 
-// The Windows build, or a skip that says why there is none.
-#define REQUIRE_WIN32_BUILD(build)                                                                           \
-    const auto build = findWin32Build();                                                                     \
-    if (!build) GTEST_SKIP() << "no win32 build in " << WIN32_BUILD_DIR << " (build the win32 preset first)"
+// A Windows build, or a skip that says why there is none.
+#define REQUIRE_WINDOWS_BUILD(build, preset)                                                                \
+    const auto build = findWindowsBuild(preset);                                                            \
+    if (!build)                                                                                             \
+    GTEST_SKIP() << "no " << (preset) << " build in " << windowsBuildDir(preset) << " (build the " << (preset) \
+                 << " preset first)"
 
-ProcessResult runWinePlughost(const Win32Build& build, const std::vector<std::string>& args) {
-    return runProcess(wineCommand(build.plughost, args));
+ProcessResult runWinePlughost(const WindowsBuild& build, const std::vector<std::string>& args) {
+    return runProcess(build.plughostCommand(args));
 }
 
 struct PluginPair {
@@ -32,23 +35,28 @@ struct PluginPair {
 
 void PrintTo(const PluginPair& c, std::ostream* os) { *os << c.what; }
 
-class WineInfo : public ::testing::TestWithParam<PluginPair> {};
+class WineInfo : public ::testing::TestWithParam<std::tuple<std::string, PluginPair>> {};
 
 TEST_P(WineInfo, MatchesTheNativeBuildLineForLine) {
-    REQUIRE_WIN32_BUILD(win32);
-    const std::string native = GetParam().warpfx ? nativeWarpfx() : TEST_GAIN_PLUGIN;
-    const std::string windows = GetParam().warpfx ? win32->warpfx : win32->testGainPlugin;
+    const auto& [preset, plugins] = GetParam();
+    REQUIRE_WINDOWS_BUILD(build, preset);
+    const std::string native = plugins.warpfx ? nativeWarpfx() : TEST_GAIN_PLUGIN;
+    const std::string windows = plugins.warpfx ? build->warpfx : build->testGainPlugin;
     if (native.empty() || windows.empty()) GTEST_SKIP() << "warpfx is not built in both trees";
 
     const ProcessResult expected = runPlughost({"info", native});
-    const ProcessResult result = runWinePlughost(*win32, {"info", winePath(windows)});
+    const ProcessResult result = runWinePlughost(*build, {"info", winePath(windows)});
     ASSERT_EQ(expected.exitCode, 0) << expected.err;
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, expected.out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Plugins, WineInfo, ::testing::Values(PluginPair{"testGain", false}, PluginPair{"warpfx", true}),
-                         [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Plugins, WineInfo,
+                         ::testing::Combine(::testing::ValuesIn(windowsPresets()),
+                                            ::testing::Values(PluginPair{"testGain", false}, PluginPair{"warpfx", true})),
+                         [](const auto& info) {
+                             return std::get<0>(info.param) + "_" + std::get<1>(info.param).what;
+                         });
 
 struct RenderCase {
     const char* what;
@@ -58,12 +66,13 @@ struct RenderCase {
 
 void PrintTo(const RenderCase& c, std::ostream* os) { *os << c.what; }
 
-class WineRender : public ::testing::TestWithParam<RenderCase> {};
+class WineRender : public ::testing::TestWithParam<std::tuple<std::string, RenderCase>> {};
 
 TEST_P(WineRender, MatchesTheNativeBuildWithinOneMillionth) {
-    REQUIRE_WIN32_BUILD(win32);
-    const std::string native = GetParam().warpfx ? nativeWarpfx() : TEST_GAIN_PLUGIN;
-    const std::string windows = GetParam().warpfx ? win32->warpfx : win32->testGainPlugin;
+    const auto& [preset, render] = GetParam();
+    REQUIRE_WINDOWS_BUILD(build, preset);
+    const std::string native = render.warpfx ? nativeWarpfx() : TEST_GAIN_PLUGIN;
+    const std::string windows = render.warpfx ? build->warpfx : build->testGainPlugin;
     if (native.empty() || windows.empty()) GTEST_SKIP() << "warpfx is not built in both trees";
 
     const std::filesystem::path dir = freshTestDir();
@@ -73,13 +82,13 @@ TEST_P(WineRender, MatchesTheNativeBuildWithinOneMillionth) {
 
     std::vector<std::string> nativeArgs{"render", native, (dir / "in.wav").string(), (dir / "out.wav").string()};
     std::vector<std::string> wineArgs{"render", winePath(windows), winePath(dir / "in.raw"), winePath(dir / "out.raw")};
-    for (const std::string& option : GetParam().options) {
+    for (const std::string& option : render.options) {
         nativeArgs.push_back(option);
         wineArgs.push_back(option);
     }
     const ProcessResult nativeResult = runPlughost(nativeArgs);
     ASSERT_EQ(nativeResult.exitCode, 0) << nativeResult.err;
-    const ProcessResult wineResult = runWinePlughost(*win32, wineArgs);
+    const ProcessResult wineResult = runWinePlughost(*build, wineArgs);
     ASSERT_EQ(wineResult.exitCode, 0) << wineResult.err;
 
     const AudioData expected = readAudio(dir / "out.wav");
@@ -93,26 +102,33 @@ TEST_P(WineRender, MatchesTheNativeBuildWithinOneMillionth) {
 
 INSTANTIATE_TEST_SUITE_P(
     Plugins, WineRender,
-    ::testing::Values(RenderCase{"testGain", false, {"--set", "5000:Left=0.25", "--block", "333"}},
-                      RenderCase{"warpfxDefaults", true, {}},
-                      RenderCase{"warpfxSettings", true,
-                                 {"--param", "Warp=0.6", "--param", "Pitch=0.15", "--param", "RevAmt=0.5",
-                                  "--param", "RoomSz=0.7", "--set", "10000:Filter=0.4", "--accumulate"}}),
-    [](const auto& info) { return std::string(info.param.what); });
+    ::testing::Combine(
+        ::testing::ValuesIn(windowsPresets()),
+        ::testing::Values(RenderCase{"testGain", false, {"--set", "5000:Left=0.25", "--block", "333"}},
+                          RenderCase{"warpfxDefaults", true, {}},
+                          RenderCase{"warpfxSettings", true,
+                                     {"--param", "Warp=0.6", "--param", "Pitch=0.15", "--param", "RevAmt=0.5",
+                                      "--param", "RoomSz=0.7", "--set", "10000:Filter=0.4", "--accumulate"}})),
+    [](const auto& info) { return std::get<0>(info.param) + "_" + std::get<1>(info.param).what; });
 
-TEST(WineErrors, AreOneLineAndAFailingExitAsNatively) {
-    REQUIRE_WIN32_BUILD(win32);
+class WineErrors : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(WineErrors, AreOneLineAndAFailingExitAsNatively) {
+    REQUIRE_WINDOWS_BUILD(build, GetParam());
     const std::filesystem::path dir = freshTestDir();
     for (const auto& [plugin, reason] :
          {std::pair<std::string, std::string>{winePath(dir / "missing.dll"), "no plug-in file"},
-          {winePath(win32->nullEntryPlugin), "returned null"}}) {
-        const ProcessResult result = runWinePlughost(*win32, {"info", plugin});
+          {winePath(build->nullEntryPlugin), "returned null"}}) {
+        const ProcessResult result = runWinePlughost(*build, {"info", plugin});
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(lines(result.err).size(), 1u) << result.err;
         EXPECT_THAT(result.err, HasSubstr(reason));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Presets, WineErrors, ::testing::ValuesIn(windowsPresets()),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace hosttest

@@ -156,19 +156,33 @@ std::vector<std::string> filesIn(const std::filesystem::path& dir) {
     return names;
 }
 
-std::optional<Win32Build> findWin32Build() {
-    const std::filesystem::path listing = std::filesystem::path(WIN32_BUILD_DIR) / "tests/host/win32_artefacts.txt";
+const std::vector<std::string>& windowsPresets() {
+    static const std::vector<std::string> presets{"win32", "win64"};
+    return presets;
+}
+
+std::string windowsBuildDir(const std::string& preset) { return preset == "win64" ? WIN64_BUILD_DIR : WIN32_BUILD_DIR; }
+
+std::optional<WindowsBuild> findWindowsBuild(const std::string& preset) {
+    const std::filesystem::path listing = std::filesystem::path(windowsBuildDir(preset)) / "tests/host/windows_artefacts.txt";
     std::map<std::string, std::string> found;
     for (const std::string& line : lines(readTextFile(listing))) {
         const size_t equals = line.find('=');
         if (equals != std::string::npos) found[line.substr(0, equals)] = line.substr(equals + 1);
     }
-    Win32Build build{found["plughost"], found["test_gain_plugin"], found["null_entry_plugin"], found["warpfx"]};
+    WindowsBuild build{preset,          found["plughost"], found["test_gain_plugin"], found["null_entry_plugin"],
+                       found["warpfx"], winePrefixFor(preset)};
     for (const std::string* file : {&build.plughost, &build.testGainPlugin, &build.nullEntryPlugin}) {
         if (file->empty() || !std::filesystem::exists(*file)) return std::nullopt;
     }
     if (!build.warpfx.empty() && !std::filesystem::exists(build.warpfx)) build.warpfx.clear();
     return build;
+}
+
+std::vector<std::string> WindowsBuild::plughostCommand(const std::vector<std::string>& args) const {
+    std::vector<std::string> argv{WINE_RUN, winePrefix, plughost};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return argv;
 }
 
 std::string winePath(const std::filesystem::path& path) {
@@ -177,19 +191,14 @@ std::string winePath(const std::filesystem::path& path) {
     return text;
 }
 
-std::string winePrefix() {
+std::string winePrefixFor(const std::string& preset) {
     const char* own = std::getenv("HOST_TEST_WINEPREFIX");
-    return own != nullptr && *own != '\0' ? std::string(own) : std::string(WINE_PREFIX);
-}
-
-std::vector<std::string> wineCommand(const std::string& program, const std::vector<std::string>& args) {
-    std::vector<std::string> argv{WINE_RUN, winePrefix(), program};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return argv;
+    const std::string base = own != nullptr && *own != '\0' ? std::string(own) : std::string(WINE_PREFIX);
+    return base + "-" + preset;
 }
 
 void WineServerShutdown::TearDown() {
-    const std::string prefix = winePrefix();
+    const std::string prefix = winePrefixFor(preset_);
     if (!std::filesystem::exists(prefix)) return;
     ProcessOptions options;
     options.environment["WINEPREFIX"] = prefix;

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hosttest {
@@ -64,28 +65,39 @@ void writeTextFile(const std::filesystem::path& path, const std::string& text);
 std::vector<std::string> lines(const std::string& text);
 std::vector<std::string> filesIn(const std::filesystem::path& dir);
 
-// The Windows build beside this one.
-struct Win32Build {
+// A Windows build beside this one, named by its preset: "win32" or "win64".
+struct WindowsBuild {
+    std::string preset;
     std::string plughost;
     std::string testGainPlugin;
     std::string nullEntryPlugin;
-    std::string warpfx;  // empty when the tree has no plug-in yet
+    std::string warpfx;      // empty when the tree has no plug-in yet
+    std::string winePrefix;  // where its programs run (see winePrefixFor)
+    // The command line that runs this build's plughost.exe under wine.
+    std::vector<std::string> plughostCommand(const std::vector<std::string>& args) const;
 };
-std::optional<Win32Build> findWin32Build();
+// Both Windows presets, the product's first target first.
+const std::vector<std::string>& windowsPresets();
+std::string windowsBuildDir(const std::string& preset);
+std::optional<WindowsBuild> findWindowsBuild(const std::string& preset);
 // How a Windows program under wine names a file of this machine.
 std::string winePath(const std::filesystem::path& path);
-std::vector<std::string> wineCommand(const std::string& program, const std::vector<std::string>& args);
-// The wine prefix the programs run in: the suite's shared one, or one of the test
-// program's own when its environment names one in HOST_TEST_WINEPREFIX. Programs that
-// open windows take their own: wine's desktop process lives on the X server of
+// The wine prefix a preset's programs run in: the suite's shared one, or one of the
+// test program's own when its environment names one in HOST_TEST_WINEPREFIX, with the
+// preset's name added (a prefix holds 32-bit or 64-bit programs, not both). Programs
+// that open windows take their own: wine's desktop process lives on the X server of
 // whichever program started it first and dies with it, so a prefix shared with
 // programs under other X servers makes window creation fail at random.
-std::string winePrefix();
+std::string winePrefixFor(const std::string& preset);
 // Ends the prefix's wine server when the test program ends, so that the next run
 // starts wine afresh on its own X server. Register it in GUI programs under wine.
 class WineServerShutdown : public ::testing::Environment {
 public:
+    explicit WineServerShutdown(std::string preset) : preset_(std::move(preset)) {}
     void TearDown() override;
+
+private:
+    std::string preset_;
 };
 
 // The warpfx plug-in of this tree; empty when it is not built.
