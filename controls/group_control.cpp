@@ -47,14 +47,26 @@ int CGroupControl::memberCount() const {
     return count;
 }
 
+CControl* CGroupControl::memberAt(int position) const {
+    CGroupMemberLink* link = members.next;
+    for (int i = 0; link && i < position; ++i) {
+        link = link->next;
+    }
+    return link ? link->memberControl() : nullptr;
+}
+
 void CGroupControl::resetMembersToDefault(CDrawContext* context) {
     for (CGroupMemberLink* link = members.next; link; link = link->next) {
         CControl* member = link->memberControl();
         if (member->getValue() != member->getDefaultValue()) {
             member->setValue(member->getDefaultValue());
-            if (listener) {
-                listener->valueChanged(context, member);
-            }
+            notifyMember(context, member);
         }
+    }
+}
+
+void CGroupControl::notifyMember(CDrawContext* context, CControl* member) {
+    if (listener) {
+        listener->valueChanged(context, member);
     }
 }

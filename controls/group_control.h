@@ -39,11 +39,18 @@ public:
     CGroupMemberLink* memberListHead() { return &members; }
     CGroupMemberLink* firstMember() const { return members.next; }
     int memberCount() const;
+    // The member at a position of the list (0 is the first), or null past its end.
+    CControl* memberAt(int position) const;
+    // A member's value differs from the one last drawn, or it carries the dirty flag;
+    // a member answers clean for itself, so this asks its control base.
+    static bool memberChanged(const CControl* member) { return member->CControl::isDirty(); }
 
 protected:
     // The reset gesture of a group: every member whose value is not its default takes
     // the default, and the listener hears of each one.
     void resetMembersToDefault(CDrawContext* context);
+    // Tells the listener that the member's value changed.
+    void notifyMember(CDrawContext* context, CControl* member);
 
     CGroupMemberLink members;
 };

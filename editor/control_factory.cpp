@@ -7,10 +7,13 @@
 #include "controls/group_member.h"
 #include "controls/menu_display.h"
 #include "controls/momentary_button.h"
+#include "controls/polar_pad.h"
 #include "controls/rotary_knob.h"
+#include "controls/sector_pad.h"
 #include "controls/step_switch.h"
 #include "controls/toggle_switch.h"
 #include "controls/value_display.h"
+#include "controls/xy_pad.h"
 #include "editor/style_table.h"
 #include "editor/value_converters.h"
 
@@ -53,7 +56,8 @@ CPluginControl* valueDisplay(const FactoryInput& in) {
     display->setDrawOrigin(point(r.drawOrigin));
     display->setFontSize(r.word2);
     display->setAlignment(r.word3);
-    if (r.word4 != -1) display->setConverter(ConverterTable[r.word4]);
+    // -1 asks for the display's own format; so does any number the table lacks.
+    display->setConverter(converterFromNumber(r.word4));
     return display;
 }
 
@@ -61,7 +65,7 @@ CPluginControl* menuDisplay(const FactoryInput& in) {
     const ControlSpec& r = in.record;
     auto* menu = new CMenuDisplay(in.rect, in.listener, r.tag, bitmap(in, r.background),
                                   bitmap(in, r.altBackground), bitmap(in, r.extraBitmap),
-                                  &MenuListTable[r.word1], r.styleFlags);
+                                  menuListFromNumber(r.word1), r.styleFlags);
     menu->setFontId(r.word2);
     menu->setTextColour(colourFromWord(r.word7));
     menu->setBackgroundColour(colourFromWord(r.word5));
@@ -138,6 +142,33 @@ CPluginControl* groupMember(const FactoryInput& in) {
     return group ? new Member(in.rect, in.listener, in.record.tag, group) : nullptr;
 }
 
+CPluginControl* xyPad(const FactoryInput& in) {
+    const ControlSpec& r = in.record;
+    return new CXYPad(in.rect, in.listener, r.tag, bitmap(in, r.background),
+                      bitmap(in, r.altBackground), bitmap(in, r.handleBitmap),
+                      bitmap(in, r.altHandleBitmap), r.word2, r.word3, r.word4, r.word5,
+                      r.transparent != 0, r.handleTransparent != 0, r.styleFlags);
+}
+
+CPluginControl* polarPad(const FactoryInput& in) {
+    const ControlSpec& r = in.record;
+    return new CPolarPad(in.rect, in.listener, r.tag, bitmap(in, r.background),
+                         bitmap(in, r.altBackground), bitmap(in, r.handleBitmap),
+                         bitmap(in, r.altHandleBitmap), r.handleTransparent != 0, r.styleFlags,
+                         r.word4, r.word5, r.word2, r.word3, r.word6, r.word7);
+}
+
+// The polar pad's record, with the handle size moved to words 8 and 9 to make room
+// for the sector bitmaps.
+CPluginControl* sectorPad(const FactoryInput& in) {
+    const ControlSpec& r = in.record;
+    return new CSectorPad(in.rect, in.listener, r.tag, bitmap(in, r.background),
+                          bitmap(in, r.altBackground), bitmap(in, r.handleBitmap),
+                          bitmap(in, r.altHandleBitmap), r.handleTransparent != 0, r.styleFlags,
+                          r.word4, r.word5, r.word2, r.word3, r.word8, r.word9,
+                          bitmap(in, r.word6), bitmap(in, r.word7), r.word10);
+}
+
 // Meters and frame displays only show a value: nobody hears of their changes.
 bool displaysOnly(int32_t kind) { return kind == 19 || kind == 20 || kind == 21; }
 
@@ -155,8 +186,11 @@ const FactoryRow FactoryTable[] = {
     {10, toggleSwitch},
     {11, momentaryButton},
     {12, menuDisplay},
+    {13, xyPad},
     {14, groupMember<13, CGroupMember>},
+    {15, polarPad},
     {16, groupMember<15, CGroupMember>},
+    {17, sectorPad},
     {18, groupMember<17, CGroupMember>},
     {19, barMeter},
     {20, decayingFrameDisplay},

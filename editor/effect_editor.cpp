@@ -104,7 +104,7 @@ bool CEffectEditor::open(void* parentWindow) {
 
 void CEffectEditor::bindControl(CPluginControl* control, int index) {
     const ControlSpec& record = layout.records[index];
-    control->setStepFunction(KeyStepTable[record.stepFunctionIndex]);
+    control->setStepFunction(keyStepFromNumber(record.stepFunctionIndex));
     const bool isParameter = record.tag >= 0 && record.tag < kNumParams;
     control->setValue(record.tag >= 0 ? effect->getParameter(record.tag) : record.initialValue);
     control->setDefaultValue(isParameter ? ParameterTable[record.tag].defaultValue

@@ -126,3 +126,7 @@ const KeyStepFn KeyStepTable[kKeyStepCount] = {
     fine,           coarseBelow861,   fineBelow1000,       fineBelow100,   quarticBelow1000,
     fineMiddle,     quarticBelow650,  offsetFineBelow1000, shrinkingSteps,
 };
+
+KeyStepFn keyStepFromNumber(int32_t number) {
+    return number >= 0 && number < kKeyStepCount ? KeyStepTable[number] : nullptr;
+}

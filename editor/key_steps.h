@@ -6,3 +6,7 @@
 constexpr int kKeyStepCount = 9;
 
 extern const KeyStepFn KeyStepTable[kKeyStepCount];
+
+// The step rule a record's number chooses; none (the controls' built-in rule) for a
+// number outside the table.
+KeyStepFn keyStepFromNumber(int32_t number);

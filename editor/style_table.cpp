@@ -9,3 +9,7 @@ const MenuEntry StyleTable[kStyleCount] = {
 const MenuList MenuListTable[kMenuListCount] = {
     {StyleTable, kStyleCount, kStyleCount},
 };
+
+const MenuList* menuListFromNumber(int32_t number) {
+    return number >= 0 && number < kMenuListCount ? &MenuListTable[number] : nullptr;
+}

@@ -160,3 +160,7 @@ const ValueToTextFn ConverterTable[kConverterCount] = {
     frequencyKiloDecimal, ratio,      warpedFrequency, cutoffHertz,          plainTenths,
     millisecondsToSecond, plainHundredths, kiloHundredths,
 };
+
+ValueToTextFn converterFromNumber(int32_t number) {
+    return number >= 0 && number < kConverterCount ? ConverterTable[number] : nullptr;
+}

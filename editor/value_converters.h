@@ -6,3 +6,6 @@
 constexpr int kConverterCount = 18;
 
 extern const ValueToTextFn ConverterTable[kConverterCount];
+
+// The format a record's number chooses; none for a number outside the table.
+ValueToTextFn converterFromNumber(int32_t number);

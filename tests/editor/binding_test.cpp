@@ -207,4 +207,23 @@ TEST_F(EditorOnlyBindingTest, ATagBeyondTheParametersPassesNothingOn) {
     EXPECT_FALSE(probe(3)->isDirty()) << "redrawn at once";
 }
 
+TEST(StepRuleBinding, NumbersOutsideTheTableGiveTheBuiltInRule) {
+    resetHeadless();
+    const int32_t numbers[] = {0, 8, -1, 9, 1000, INT32_MIN};
+    std::vector<ControlSpec> records;
+    for (int32_t number : numbers) {
+        records.push_back(probeRecord(0, 12 * int(records.size()), 0, 10, 10));
+        records.back().stepFunctionIndex = number;
+    }
+    TestEffect effect;
+    auto* editor = new CEffectEditor(&effect, layoutOf(records));
+    ASSERT_TRUE(editor->open(os::headless::addFakeWindow(nullptr, {320, 255}, true)));
+    const KeyStepFn expected[] = {KeyStepTable[0], KeyStepTable[8], nullptr,
+                                  nullptr,         nullptr,         nullptr};
+    for (size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(editor->control(int(i))->getStepFunction(), expected[i]) << numbers[i];
+    }
+    editor->close();
+}
+
 }  // namespace

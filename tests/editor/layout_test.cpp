@@ -164,6 +164,31 @@ TEST_F(FactoryTest, MenuDisplayTakesItsListAndSettersFromItsWords) {
     EXPECT_EQ(built->getConverter(), nullptr);
 }
 
+TEST_F(FactoryTest, ConverterAndMenuListNumbersOutsideTheirTablesGiveNone) {
+    struct Case {
+        int32_t number;
+        bool inTable;
+    };
+    const Case converters[] = {{0, true}, {17, true}, {-1, false}, {18, false},
+                               {-2, false}, {INT32_MAX, false}, {INT32_MIN, false}};
+    for (const Case& c : converters) {
+        ControlSpec display = ControlLayoutTable[1];
+        display.word4 = c.number;
+        auto* built = build<CValueDisplay>({display}, 0);
+        ASSERT_NE(built, nullptr);
+        EXPECT_EQ(built->getConverter(), c.inTable ? ConverterTable[c.number] : nullptr) << c.number;
+    }
+    const Case lists[] = {{0, true}, {1, false}, {-1, false}, {INT32_MAX, false}, {INT32_MIN, false}};
+    for (const Case& c : lists) {
+        ControlSpec menu = probeRecord(-1, 0, 0, 60, 14);
+        menu.kind = 12;
+        menu.word1 = c.number;
+        auto* built = build<CMenuDisplay>({menu}, 0);
+        ASSERT_NE(built, nullptr);
+        EXPECT_EQ(built->getMenuList(), c.inTable ? &MenuListTable[c.number] : nullptr) << c.number;
+    }
+}
+
 TEST_F(FactoryTest, KindsOutsideTheLibraryAndMembersWithoutTheirGroupYieldNothing) {
     for (int32_t kind : {-1, 24, 100, 1000, 5, 7, 14, 16, 18, 23}) {
         ControlSpec record = probeRecord(0, 0, 0, 10, 10);
