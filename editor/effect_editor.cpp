@@ -58,7 +58,10 @@ os::WindowHandle outerWindow(os::WindowHandle frameWindow) {
 }  // namespace
 
 CEffectEditor::CEffectEditor(AudioEffect* effect, const EditorLayout& layout)
-    : AEffGUIEditor(effect), layout(layout), recordCount(std::min(layout.count, kControlCount)) {
+    : AEffGUIEditor(effect),
+      layout(layout),
+      recordCount(std::clamp(layout.count, 0, kControlCount)),
+      pending(layout.records, recordCount) {
     for (int n = 1; n < kEditorBitmapCount; ++n) {
         bitmaps[n] = new CBitmap(kBitmapResourceBase + n);
     }
@@ -87,6 +90,9 @@ CPluginControl* CEffectEditor::control(int index) const {
 
 bool CEffectEditor::open(void* parentWindow) {
     AEffGUIEditor::open(parentWindow);
+    editorThread.store(os::currentThreadId(), std::memory_order_relaxed);
+    // The controls start from the live values; whatever was posted before is older.
+    pending.take();
     frame = new CFrame(CRect(rect.left, rect.top, rect.right, rect.bottom), parentWindow, this);
     frame->setBackground(bitmaps[1]);
 
@@ -190,6 +196,7 @@ void CEffectEditor::pollArrowKeys() {
 
 void CEffectEditor::idle() {
     if (!isOpen || !frame) return;
+    showPendingValues();
     const int32_t now = tickNow();
     const bool due = tickDue(now, lastTickTime);
     if (due) lastTickTime = now;
@@ -229,16 +236,25 @@ void CEffectEditor::idle() {
 int32_t CEffectEditor::onKeyDown(VstKeyCode&) { return 1; }
 
 void CEffectEditor::setParameter(int32_t index, float value) {
+    pending.post(index, value);
+    if (editorThread.load(std::memory_order_relaxed) == os::currentThreadId()) showPendingValues();
+}
+
+void CEffectEditor::showPendingValues() {
     if (!isOpen || !frame) return;
+    const uint32_t posted = pending.take();
+    if (posted == 0) return;
+    int record = -1;
     try {
-        for (int i = 0; i < recordCount; ++i) {
-            if (controls[i] && recordTag(i) == index) controls[i]->setValue(value);
+        for (record = 0; record < recordCount; ++record) {
+            if (controls[record] && (posted & (1u << record)))
+                controls[record]->setValue(pending.value(record));
         }
     } catch (...) {
         char text[256];
         std::snprintf(text, sizeof text,
                       "CEffect::setParameter function!\nDEBUG INFO: %d\nID: %d\nValue: %2.5f\n", 2,
-                      int(index), double(value));
+                      int(recordTag(record)), double(pending.value(record)));
         reportError(text);
     }
     postUpdate();

@@ -2,12 +2,15 @@
 // control per layout record, kept in step with the effect's parameters.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "editor/control_factory.h"
 #include "editor/control_layout.h"
+#include "editor/pending_values.h"
 #include "platform/gui/gui_editor.h"
 #include "platform/gui/view.h"
+#include "platform/os/current_thread.h"
 
 class CBitmap;
 class CPluginControl;
@@ -43,7 +46,9 @@ public:
     // Every key the host passes on counts as handled; the arrows act through the
     // polling in idle.
     int32_t onKeyDown(VstKeyCode& keyCode) override;
-    // From the effect, on whichever thread stored the parameter.
+    // From the effect, on whichever thread stored the parameter. On the editor's own
+    // thread the controls take the value at once; from any other thread it waits for
+    // the next idle.
     void setParameter(int32_t index, float value) override;
 
     void valueChanged(CDrawContext* context, CControl* control) override;
@@ -63,9 +68,15 @@ private:
     void setHighlight(int index, bool on);
     void tickControls();
     void pollArrowKeys();
+    // Gives the controls the values posted since the last time; the editor's thread only.
+    void showPendingValues();
 
     EditorLayout layout;
     int recordCount;
+
+    PendingValues pending;
+    // The thread that opened the editor: the one that drives its idle and its windows.
+    std::atomic<os::ThreadId> editorThread{0};
 
     CPluginControl* controls[kControlCount] = {};
     CBitmap* bitmaps[kEditorBitmapCount] = {};

@@ -22,6 +22,9 @@ bool AEffGUIEditor::getRect(ERect** area) {
 }
 
 bool AEffGUIEditor::open(void* parentWindow) {
+    // Hosts that open again without a close (to move the editor to another window)
+    // get the new window in place of the first.
+    if (frame != nullptr) close();
     AEffEditor::open(parentWindow);
     updateFlag = true;
     return true;

@@ -15,7 +15,7 @@ public:
 
     // Slot order of the toolkit's editor base.
     bool getRect(ERect** rect) override;
-    // Base: keeps the parent window and sets the update flag.
+    // Base: closes a frame still open, keeps the parent window and sets the update flag.
     bool open(void* parentWindow) override;
     void close() override;
     // Base: if the update flag is set, clears it and runs update; then the frame draws

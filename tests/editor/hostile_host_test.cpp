@@ -1,0 +1,147 @@
+// The real effect and editor driven through the record as hostile but legal hosts
+// drive them: automation on a thread of its own while the user's thread opens and
+// closes the editor, opens without a close, idles and closes in odd orders. Meant
+// for the address and thread sanitizers; runs in every preset.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "controls/plugin_control.h"
+#include "editor/create_effect_editor.h"
+#include "editor/effect_editor.h"
+#include "platform/os/headless.h"
+#include "plugin/effect.h"
+#include "tests/plugin/fake_host.h"
+
+namespace {
+
+using os::headless::state;
+
+class HostileHostTest : public testing::Test {
+protected:
+    void SetUp() override {
+        os::headless::reset();
+        resetFakeHost();
+        parent = os::headless::addFakeWindow(nullptr, {320, 255}, true);
+        otherParent = os::headless::addFakeWindow(nullptr, {640, 480}, true);
+        state().focus = parent;
+        effect = std::make_unique<HostedEffect>(
+            createEffectInstance(fakeHostCallback, createEffectEditor));
+        ASSERT_NE(effect->get(), nullptr);
+    }
+
+    CEffectEditor* editor() const {
+        auto* core = static_cast<AudioEffect*>(effect->get()->object);
+        return static_cast<CEffectEditor*>(core->getEditor());
+    }
+    intptr_t open(void* window) { return effect->dispatch(effEditOpen, 0, 0, window); }
+    void idle() { effect->dispatch(effEditIdle); }
+    void close() { effect->dispatch(effEditClose); }
+
+    os::WindowHandle parent = nullptr;
+    os::WindowHandle otherParent = nullptr;
+    std::unique_ptr<HostedEffect> effect;
+};
+
+// Automation playback calls setParameter from its own thread at any moment, here
+// while the editor is opened, idled and closed over and over.
+TEST_F(HostileHostTest, AutomationOnAnotherThreadWhileTheEditorOpensAndCloses) {
+    std::atomic<bool> done{false};
+    std::thread automation([&] {
+        for (int i = 0; !done.load(); ++i) {
+            effect->setParameter(i % kNumParams, float(i % 101) / 100.0f);
+        }
+    });
+    for (int round = 0; round < 300; ++round) {
+        ASSERT_EQ(open(parent), 1);
+        for (int i = 0; i < round % 4; ++i) idle();
+        close();
+    }
+    done = true;
+    automation.join();
+    EXPECT_TRUE(state().windows.empty());
+    EXPECT_TRUE(state().messageBoxes.empty());
+}
+
+// What automation stores reaches the controls on the editor's own thread: a value
+// from another thread waits for the next idle, one from the editor's thread is
+// shown at once, as the user's own edits are.
+TEST_F(HostileHostTest, ValuesFromAnotherThreadAreShownAtTheNextIdle) {
+    ASSERT_EQ(open(parent), 1);
+    idle();
+    CPluginControl* pitchFader = editor()->control(2);
+    CPluginControl* pitchDisplay = editor()->control(3);
+
+    std::thread([&] { effect->setParameter(1, 0.8f); }).join();
+    EXPECT_FLOAT_EQ(pitchFader->getValue(), 0.35f) << "no control is touched off its thread";
+    EXPECT_FALSE(editor()->isUpdatePosted());
+    idle();
+    EXPECT_FLOAT_EQ(pitchFader->getValue(), 0.8f);
+    EXPECT_FLOAT_EQ(pitchDisplay->getValue(), 0.8f);
+    EXPECT_FALSE(pitchFader->isDirty() || pitchDisplay->isDirty()) << "drawn by that idle";
+
+    // A later store on the editor's thread wins over an earlier one still waiting.
+    std::thread([&] { effect->setParameter(1, 0.1f); }).join();
+    effect->setParameter(1, 0.6f);
+    EXPECT_FLOAT_EQ(pitchFader->getValue(), 0.6f);
+    idle();
+    EXPECT_FLOAT_EQ(pitchDisplay->getValue(), 0.6f);
+    EXPECT_TRUE(fakeHost().callsOf(audioMasterAutomate).empty()) << "no echo to the host";
+}
+
+// Open shows the live values; a value from another thread still waiting from before
+// must not overwrite a later one.
+TEST_F(HostileHostTest, OpenShowsTheLatestValueStoredWhileClosed) {
+    std::thread([&] { effect->setParameter(4, 0.9f); }).join();
+    effect->setParameter(4, 0.2f);
+    ASSERT_EQ(open(parent), 1);
+    idle();
+    EXPECT_FLOAT_EQ(editor()->control(8)->getValue(), 0.2f);
+    EXPECT_FLOAT_EQ(editor()->control(9)->getValue(), 0.2f);
+}
+
+// A second open without a close replaces the first: the first window goes, the
+// new one lives in the new parent.
+TEST_F(HostileHostTest, ASecondOpenReplacesTheFirstWindow) {
+    for (void* window : {parent, otherParent, parent, otherParent}) ASSERT_EQ(open(window), 1);
+    ASSERT_EQ(state().windows.size(), 1u);
+    EXPECT_EQ(state().windows[0]->parent, otherParent);
+    EXPECT_EQ(editor()->getFrame()->viewCount(), kControlCount);
+    idle();
+    EXPECT_TRUE(editor()->isEditorOpen());
+    close();
+    EXPECT_TRUE(state().windows.empty());
+}
+
+// Requests in orders a careful host would not send: nothing fails, nothing is
+// reported, and no window outlives the effect.
+struct OrderCase {
+    const char* name;
+    std::vector<int32_t> requests;  // effEditOpen opens on the parent window
+};
+
+void PrintTo(const OrderCase& c, std::ostream* out) { *out << c.name; }
+
+class HostileOrderTest : public HostileHostTest, public testing::WithParamInterface<OrderCase> {};
+
+TEST_P(HostileOrderTest, NothingFailsAndNoWindowOutlivesTheEffect) {
+    for (int32_t request : GetParam().requests) {
+        effect->dispatch(request, 0, 0, request == effEditOpen ? parent : nullptr);
+    }
+    effect.reset();
+    EXPECT_TRUE(state().windows.empty());
+    EXPECT_TRUE(state().messageBoxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, HostileOrderTest,
+    testing::Values(OrderCase{"IdleWithoutOpen", {effEditIdle, effEditIdle}},
+                    OrderCase{"CloseWithoutOpen", {effEditClose}},
+                    OrderCase{"CloseTwice", {effEditOpen, effEditIdle, effEditClose, effEditClose}},
+                    OrderCase{"IdleAfterClose", {effEditOpen, effEditClose, effEditIdle}},
+                    OrderCase{"DestroyedWhileOpen", {effEditOpen, effEditIdle}},
+                    OrderCase{"OpenTwiceThenDestroyed", {effEditOpen, effEditOpen}}),
+    [](const testing::TestParamInfo<OrderCase>& info) { return info.param.name; });
+
+}  // namespace
