@@ -1,6 +1,7 @@
 // Parameters and programs: every store goes into the live values and the current
 // program, raises the flag for the audio thread and reaches the editor.
 #include <cstdio>
+#include <cstring>
 
 #include "platform/os/os.h"
 #include "platform/vst2/vst_strings.h"
@@ -22,7 +23,10 @@ void CEffect::setParameter(int32_t index, float value)
     try {
         if (isParameter(index)) {
             liveValues[index].store(value, std::memory_order_relaxed);
-            programs[curProgram].values[index] = value;
+            // The program that is current now, which may have just changed: the value
+            // lands in a program that was current while it was stored.
+            programs[curProgram.load(std::memory_order_relaxed)].values[index].store(
+                value, std::memory_order_relaxed);
         }
         paramsChanged.store(true, std::memory_order_release);
         stage = 4;
@@ -106,9 +110,9 @@ void CEffect::setProgram(int32_t program)
     if (!isProgram(program)) {
         return;
     }
-    curProgram = program;
+    curProgram.store(program, std::memory_order_relaxed);
     for (int32_t i = 0; i < kNumParams; ++i) {
-        setParameter(i, programs[program].values[i]);
+        setParameter(i, programs[program].values[i].load(std::memory_order_relaxed));
     }
 }
 
@@ -137,6 +141,15 @@ bool CEffect::copyProgram(int32_t destination)
     if (!isProgram(destination)) {
         return false;
     }
-    programs[destination] = programs[curProgram];
+    const CEffectProgram& current = programs[curProgram.load(std::memory_order_relaxed)];
+    CEffectProgram& copy = programs[destination];
+    if (&copy == &current) {
+        return true;
+    }
+    std::memcpy(copy.name, current.name, sizeof copy.name);
+    for (int32_t i = 0; i < kNumParams; ++i) {
+        copy.values[i].store(current.values[i].load(std::memory_order_relaxed),
+                             std::memory_order_relaxed);
+    }
     return true;
 }

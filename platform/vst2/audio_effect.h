@@ -3,6 +3,8 @@
 // AEffEditor is the base of anything the host may open as the plug-in's editor.
 #pragma once
 
+#include <atomic>
+
 #include "platform/vst2/aeffect.h"
 
 class AudioEffect;
@@ -106,7 +108,9 @@ protected:
     int32_t blockSize = 1024;
     int32_t numPrograms;
     int32_t numParams;
-    int32_t curProgram = 0;
+    // Atomic: automation on another thread stores into the current program while the
+    // user's thread switches programs.
+    std::atomic<int32_t> curProgram{0};
     // Set while the host has the editor open: hosts also send idle with it closed.
     bool editorOpen = false;
     AEffect cEffect{};
