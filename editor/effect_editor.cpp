@@ -1,7 +1,6 @@
 #include "editor/effect_editor.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
@@ -10,6 +9,7 @@
 #include "platform/gui/bitmap.h"
 #include "platform/gui/frame.h"
 #include "platform/os/os.h"
+#include "plugin/error_report.h"
 #include "plugin/parameter_table.h"
 
 const EditorLayout kPluginLayout = {ControlLayoutTable, kControlCount, FactoryTable,
@@ -17,17 +17,9 @@ const EditorLayout kPluginLayout = {ControlLayoutTable, kControlCount, FactoryTa
 
 namespace {
 
-constexpr const char* kErrorCaption = "Error";
 // A frame window whose parent is larger than this in either direction sits inside
 // some host decoration, and is itself the window that takes the focus.
 constexpr int kOuterWindowSlack = 60;
-
-void reportError(const char* text) { os::messageBox(kErrorCaption, text); }
-
-void reportException(const char* text, const std::exception& error) {
-    reportError(text);
-    reportError(error.what());
-}
 
 // The tick count as the 32-bit signed milliseconds the tick test compares.
 int32_t tickNow() { return int32_t(os::tickCount()); }
@@ -202,35 +194,25 @@ void CEffectEditor::idle() {
     if (due) lastTickTime = now;
     const bool focused = isFocused();
 
-    try {
-        // A drag keeps its control hovered even when the pointer leaves it.
-        if (!(gMouseDragActive && currentHover != -1)) trackHover(focused);
-        if (due) tickControls();
-
-        try {
-            AEffGUIEditor::idle();
-        } catch (const std::exception& error) {
-            reportException("Oh No! Error in AEffGUIEditor::idle() function!", error);
-        } catch (...) {
-            reportError("Oh No! Error in AEffGUIEditor::idle() function!");
-        }
-
-        if (!due || !focused) return;
-        try {
-            pollArrowKeys();
-        } catch (const std::exception& error) {
-            reportException("Oh No! Error in idle key() function!", error);
-        } catch (...) {
-            char text[256];
-            std::snprintf(text, sizeof text, "Oh No! Error in idle key() function!\nControl: %d\n",
-                          int(currentHover));
-            reportError(text);
-        }
-    } catch (const std::exception& error) {
-        reportException("Oh No! Error in idle key() function XXX!", error);
-    } catch (...) {
-        reportError("Oh No! Error in idle key() function XXX!");
-    }
+    runReported(
+        [&] {
+            // A drag keeps its control hovered even when the pointer leaves it.
+            if (!(gMouseDragActive && currentHover != -1)) trackHover(focused);
+            if (due) tickControls();
+            runReported([&] { AEffGUIEditor::idle(); },
+                        reportAs("Oh No! Error in AEffGUIEditor::idle() function!"));
+            if (!due || !focused) return;
+            runReported([&] { pollArrowKeys(); },
+                        [&](const std::exception* cause) {
+                            if (cause != nullptr) {
+                                reportAs("Oh No! Error in idle key() function!")(cause);
+                            } else {
+                                showError("Oh No! Error in idle key() function!\nControl: %d\n",
+                                          int(currentHover));
+                            }
+                        });
+        },
+        reportAs("Oh No! Error in idle key() function XXX!"));
 }
 
 int32_t CEffectEditor::onKeyDown(VstKeyCode&) { return 1; }
@@ -245,18 +227,16 @@ void CEffectEditor::showPendingValues() {
     const uint32_t posted = pending.take();
     if (posted == 0) return;
     int record = -1;
-    try {
-        for (record = 0; record < recordCount; ++record) {
-            if (controls[record] && (posted & (1u << record)))
-                controls[record]->setValue(pending.value(record));
-        }
-    } catch (...) {
-        char text[256];
-        std::snprintf(text, sizeof text,
-                      "CEffect::setParameter function!\nDEBUG INFO: %d\nID: %d\nValue: %2.5f\n", 2,
-                      int(recordTag(record)), double(pending.value(record)));
-        reportError(text);
-    }
+    runReported(
+        [&] {
+            for (record = 0; record < recordCount; ++record) {
+                if (controls[record] && (posted & (1u << record)))
+                    controls[record]->setValue(pending.value(record));
+            }
+        },
+        [&](const std::exception*) {
+            showSetParameterFailure(2, recordTag(record), pending.value(record));
+        });
     postUpdate();
 }
 
@@ -265,17 +245,18 @@ void CEffectEditor::valueChanged(CDrawContext* context, CControl* control) {
     const char* stageWord = "start";
     long tag = 0;
     float value = 0.0f;
-    try {
-        tag = control->getTag();
-        value = control->getValue();
-        if (tag < 0) {
-            setParameter(int32_t(tag), value);
-        } else if (tag < kNumParams) {
-            stage = 1;
-            stageWord = "before automated";
-            effect->setParameterAutomated(int32_t(tag), value);
-        }
-        if (context) {
+    runReported(
+        [&] {
+            tag = control->getTag();
+            value = control->getValue();
+            if (tag < 0) {
+                setParameter(int32_t(tag), value);
+            } else if (tag < kNumParams) {
+                stage = 1;
+                stageWord = "before automated";
+                effect->setParameterAutomated(int32_t(tag), value);
+            }
+            if (!context) return;
             // Linked controls are drawn together with the one the user moves.
             for (int i = 0; i < recordCount; ++i) {
                 if (!controls[i] || recordTag(i) != tag) continue;
@@ -283,21 +264,15 @@ void CEffectEditor::valueChanged(CDrawContext* context, CControl* control) {
                 stageWord = "after single update";
                 controls[i]->update(context);
             }
-        }
-    } catch (...) {
-        // The report reads the value again; a control that failed while giving it
-        // must not take the editor down with the report.
-        try {
-            value = control->getValue();
-        } catch (...) {
-        }
-        char text[256];
-        std::snprintf(text, sizeof text,
-                      "CEffectEditor::valueChanged function!\nDEBUG INFO: %d:%d\nTag: %d\nValue: "
-                      "%2.5f\n%s",
+        },
+        [&](const std::exception*) {
+            // The report reads the value again; a control that failed while giving it
+            // must not take the editor down with the report.
+            runReported([&] { value = control->getValue(); }, [](const std::exception*) {});
+            showError("CEffectEditor::valueChanged function!\nDEBUG INFO: %d:%d\nTag: %d\n"
+                      "Value: %2.5f\n%s",
                       stage, isOpen ? 1 : 0, int(tag), double(value), stageWord);
-        reportError(text);
-    }
+        });
 }
 
 AEffEditor* createEffectEditor(AudioEffectX* effect) {

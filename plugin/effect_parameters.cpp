@@ -3,60 +3,45 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/os/os.h"
 #include "platform/vst2/vst_strings.h"
 #include "plugin/effect.h"
-
-namespace {
-
-// Errors never propagate to the host: each is shown in one box and the call returns.
-void reportError(const char* text)
-{
-    os::messageBox("Error", text);
-}
-
-}  // namespace
+#include "plugin/error_report.h"
 
 void CEffect::setParameter(int32_t index, float value)
 {
     int stage = 0;
-    try {
-        if (isParameter(index)) {
-            liveValues[index].store(value, std::memory_order_relaxed);
-            // The program that is current now, which may have just changed: the value
-            // lands in a program that was current while it was stored.
-            programs[curProgram.load(std::memory_order_relaxed)].values[index].store(
-                value, std::memory_order_relaxed);
-        }
-        paramsChanged.store(true, std::memory_order_release);
-        stage = 4;
-        if (editor != nullptr) {
-            editor->setParameter(index, value);
-        }
-    } catch (...) {
-        char text[256];
-        std::snprintf(text, sizeof text,
-                      "CEffect::setParameter function!\nDEBUG INFO: %d\nID: %d\nValue: %2.5f\n",
-                      stage, static_cast<int>(index), static_cast<double>(value));
-        reportError(text);
-    }
+    runReported(
+        [&] {
+            if (isParameter(index)) {
+                liveValues[index].store(value, std::memory_order_relaxed);
+                // The program that is current now, which may have just changed: the
+                // value lands in a program that was current while it was stored.
+                programs[curProgram.load(std::memory_order_relaxed)].values[index].store(
+                    value, std::memory_order_relaxed);
+            }
+            paramsChanged.store(true, std::memory_order_release);
+            stage = 4;
+            if (editor != nullptr) {
+                editor->setParameter(index, value);
+            }
+        },
+        [&](const std::exception*) { showSetParameterFailure(stage, index, value); });
 }
 
 void CEffect::setParameterAutomated(int32_t index, float value)
 {
-    try {
-        setParameter(index, value);
-        if (audioMaster != nullptr) {
-            callHost(audioMasterAutomate, index, 0, nullptr, value);
-        }
-    } catch (...) {
-        char text[256];
-        std::snprintf(text, sizeof text,
-                      "CEffect::setParameterAutomated function!\nPlugin Host has a problem!\n"
+    runReported(
+        [&] {
+            setParameter(index, value);
+            if (audioMaster != nullptr) {
+                callHost(audioMasterAutomate, index, 0, nullptr, value);
+            }
+        },
+        [&](const std::exception*) {
+            showError("CEffect::setParameterAutomated function!\nPlugin Host has a problem!\n"
                       "ID: %d\nValue: %2.5f\n",
                       static_cast<int>(index), static_cast<double>(value));
-        reportError(text);
-    }
+        });
 }
 
 float CEffect::getParameter(int32_t index)
