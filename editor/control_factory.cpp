@@ -7,6 +7,7 @@
 #include "controls/group_member.h"
 #include "controls/menu_display.h"
 #include "controls/momentary_button.h"
+#include "controls/note_keyboard.h"
 #include "controls/polar_pad.h"
 #include "controls/rotary_knob.h"
 #include "controls/sector_pad.h"
@@ -142,6 +143,14 @@ CPluginControl* groupMember(const FactoryInput& in) {
     return group ? new Member(in.rect, in.listener, in.record.tag, group) : nullptr;
 }
 
+CPluginControl* noteKeyboard(const FactoryInput& in) {
+    const ControlSpec& r = in.record;
+    return new CNoteKeyboard(in.rect, in.listener, r.tag, bitmap(in, r.background),
+                             bitmap(in, r.altBackground), bitmap(in, r.handleBitmap),
+                             bitmap(in, r.altHandleBitmap), point(r.drawOrigin), r.word4, r.word2,
+                             r.word3);
+}
+
 CPluginControl* xyPad(const FactoryInput& in) {
     const ControlSpec& r = in.record;
     return new CXYPad(in.rect, in.listener, r.tag, bitmap(in, r.background),
@@ -179,6 +188,7 @@ const FactoryRow FactoryTable[] = {
     {1, horizontalFader},
     {2, valueDisplay},
     {3, rotaryKnob},
+    {4, noteKeyboard},
     {5, groupMember<4, CGroupMember>},
     {7, groupMember<6, CCurveMember>},
     {8, stepSwitch<CHorizontalStepSwitch>},

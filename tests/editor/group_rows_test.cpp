@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "controls/note_keyboard.h"
 #include "controls/polar_pad.h"
 #include "controls/sector_pad.h"
 #include "controls/xy_pad.h"
@@ -55,6 +56,23 @@ protected:
         EXPECT_EQ(control->getExtraBitmap(), nullptr);
     }
 };
+
+TEST_F(GroupRowsTest, Kind4IsANoteKeyboardWithOctavesAndHeightsFromWords4_2_3) {
+    ControlSpec r = record(4);
+    r.word4 = 1;
+    auto* keyboard = build<CNoteKeyboard>({r}, 0);
+    ASSERT_NE(keyboard, nullptr);
+    expectCommonFields(keyboard);
+    EXPECT_EQ(keyboard->getOctaveCount(), 1);
+    EXPECT_EQ(keyboard->getKeyboardHeight(), 102);
+    EXPECT_EQ(keyboard->getBlackKeyHeight(), 103);
+    EXPECT_EQ(keyboard->getDrawOrigin(), CPoint(7, 8));
+    EXPECT_EQ(keyboard->getBitmapOffset(), CPoint(0, 0));
+    EXPECT_FALSE(keyboard->getTransparentDrawing());
+    EXPECT_FALSE(keyboard->getHandleTransparent());
+    EXPECT_EQ(keyboard->getStyleFlags(), 0u);
+    EXPECT_FLOAT_EQ(keyboard->getKeySteps(), 0.0f);
+}
 
 TEST_F(GroupRowsTest, Kind13IsAnXYPadWithItsLimitsFromWords2To5) {
     auto* pad = build<CXYPad>({record(13)}, 0);
