@@ -7,6 +7,7 @@
 #include "controls/group_member.h"
 #include "controls/menu_display.h"
 #include "controls/momentary_button.h"
+#include "controls/multi_slider.h"
 #include "controls/note_keyboard.h"
 #include "controls/polar_pad.h"
 #include "controls/rotary_knob.h"
@@ -178,6 +179,15 @@ CPluginControl* sectorPad(const FactoryInput& in) {
                           bitmap(in, r.word6), bitmap(in, r.word7), r.word10);
 }
 
+CPluginControl* multiSlider(const FactoryInput& in) {
+    const ControlSpec& r = in.record;
+    return new CMultiSlider(in.rect, in.listener, r.tag, r.word2, r.word3, bitmap(in, r.background),
+                            bitmap(in, r.altBackground), bitmap(in, r.handleBitmap),
+                            bitmap(in, r.altHandleBitmap), point(r.bitmapOffset),
+                            point(r.drawOrigin), r.transparent != 0, r.handleTransparent != 0,
+                            r.styleFlags, r.keySteps, r.stepArgument);
+}
+
 // Meters and frame displays only show a value: nobody hears of their changes.
 bool displaysOnly(int32_t kind) { return kind == 19 || kind == 20 || kind == 21; }
 
@@ -205,6 +215,7 @@ const FactoryRow FactoryTable[] = {
     {19, barMeter},
     {20, decayingFrameDisplay},
     {21, frameDisplay},
+    {22, multiSlider},
     {23, groupMember<22, CGroupMember>},
 };
 const int kFactoryRowCount = int(sizeof FactoryTable / sizeof FactoryTable[0]);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "controls/multi_slider.h"
 #include "controls/note_keyboard.h"
 #include "controls/polar_pad.h"
 #include "controls/sector_pad.h"
@@ -125,6 +126,24 @@ TEST_F(GroupRowsTest, Kinds15And17ArePolarAndSectorPads) {
     ASSERT_NE(bare, nullptr);
     EXPECT_EQ(bare->getSectorBitmap(), nullptr);
     EXPECT_EQ(bare->getAltSectorBitmap(), nullptr);
+}
+
+TEST_F(GroupRowsTest, Kind22IsAMultiSliderWithItsTrackFromWords2And3) {
+    auto* slider = build<CMultiSlider>({record(22)}, 0);
+    ASSERT_NE(slider, nullptr);
+    expectCommonFields(slider);
+    EXPECT_EQ(slider->getTrackStart(), 102);
+    EXPECT_EQ(slider->getTrackEnd(), 103);
+    EXPECT_EQ(slider->getHandleWidth(), 16);
+    EXPECT_EQ(slider->getHandleHeight(), 24);
+    EXPECT_EQ(slider->getControlSize(), CPoint(200, 100));
+    EXPECT_EQ(slider->getBitmapOffset(), CPoint(5, 6));
+    EXPECT_EQ(slider->getDrawOrigin(), CPoint(7, 8));
+    EXPECT_TRUE(slider->getTransparentDrawing());
+    EXPECT_TRUE(slider->getHandleTransparent());
+    EXPECT_EQ(slider->getStyleFlags(), 0x50u);
+    EXPECT_FLOAT_EQ(slider->getKeySteps(), 50.0f);
+    EXPECT_EQ(slider->getStepArgument(), 0x3F800000u);
 }
 
 }  // namespace
