@@ -1,6 +1,7 @@
 #include "editor/control_factory.h"
 
 #include "controls/bar_meter.h"
+#include "controls/curve_editor.h"
 #include "controls/curve_member.h"
 #include "controls/fader.h"
 #include "controls/frame_display.h"
@@ -152,6 +153,13 @@ CPluginControl* noteKeyboard(const FactoryInput& in) {
                              r.word3);
 }
 
+CPluginControl* curveEditor(const FactoryInput& in) {
+    const ControlSpec& r = in.record;
+    return new CCurveEditor(in.rect, in.listener, r.tag, bitmap(in, r.background),
+                            bitmap(in, r.altBackground), bitmap(in, r.handleBitmap),
+                            bitmap(in, r.altHandleBitmap), r.word2, r.word1, r.transparent != 0);
+}
+
 CPluginControl* xyPad(const FactoryInput& in) {
     const ControlSpec& r = in.record;
     return new CXYPad(in.rect, in.listener, r.tag, bitmap(in, r.background),
@@ -200,6 +208,7 @@ const FactoryRow FactoryTable[] = {
     {3, rotaryKnob},
     {4, noteKeyboard},
     {5, groupMember<4, CGroupMember>},
+    {6, curveEditor},
     {7, groupMember<6, CCurveMember>},
     {8, stepSwitch<CHorizontalStepSwitch>},
     {9, stepSwitch<CVerticalStepSwitch>},

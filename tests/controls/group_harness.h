@@ -3,6 +3,7 @@
 #pragma once
 
 #include "control_harness.h"
+#include "controls/curve_member.h"
 #include "controls/group_member.h"
 
 namespace controls_test {
@@ -11,8 +12,9 @@ class GroupTest : public ControlTest {
 protected:
     // Links a member in as the factory does for the next member record, gives it the
     // value and default the editor would, and clears the group's dirty state.
+    template <typename Member = CGroupMember>
     CControl* addMember(CGroupControl* group, long tag, float value, float defaultValue = 0.0f) {
-        auto* member = add(new CGroupMember(group->size, &listener, tag, group));
+        auto* member = add(new Member(group->size, &listener, tag, group));
         member->setDefaultValue(defaultValue);
         member->setValue(value);
         group->setDirty(false);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "controls/curve_editor.h"
 #include "controls/multi_slider.h"
 #include "controls/note_keyboard.h"
 #include "controls/polar_pad.h"
@@ -73,6 +74,39 @@ TEST_F(GroupRowsTest, Kind4IsANoteKeyboardWithOctavesAndHeightsFromWords4_2_3) {
     EXPECT_FALSE(keyboard->getHandleTransparent());
     EXPECT_EQ(keyboard->getStyleFlags(), 0u);
     EXPECT_FLOAT_EQ(keyboard->getKeySteps(), 0.0f);
+}
+
+TEST_F(GroupRowsTest, Kind6IsACurveWithItsPointCountFromWord2) {
+    ControlSpec r = record(6);
+    r.word2 = 4;
+    auto* curve = build<CCurveEditor>({r}, 0);
+    ASSERT_NE(curve, nullptr);
+    expectCommonFields(curve);
+    EXPECT_EQ(curve->getPointCount(), 4);
+    EXPECT_EQ(curve->getGroupNumber(), 101);
+    EXPECT_TRUE(curve->getTransparentDrawing());
+    EXPECT_FALSE(curve->getHandleTransparent());
+    // Background 16 x 22 and handle 16 x 24: a handle taller than its area still has
+    // one position.
+    EXPECT_EQ(curve->getXPositions(), 1);
+    EXPECT_EQ(curve->getYPositions(), 1);
+    EXPECT_EQ(curve->getStyleFlags(), 0u);
+}
+
+TEST_F(GroupRowsTest, CurveMembersFollowTheirCurve) {
+    ControlSpec curveRecord = record(6);
+    curveRecord.word1 = 9;
+    curveRecord.word2 = 3;
+    curveRecord.tag = 0;
+    ControlSpec y0 = record(7);
+    y0.word1 = 9;
+    y0.tag = 1;
+    const std::vector<CPluginControl*> c = buildAll({curveRecord, y0}, FactoryTable,
+                                                    kFactoryRowCount);
+    auto* curve = dynamic_cast<CCurveEditor*>(c[0]);
+    ASSERT_TRUE(curve && c[1]);
+    c[1]->setValue(1.0f);
+    EXPECT_EQ(curve->getPixelPosition(0), CPoint(0, 0)) << "point 0 at the top";
 }
 
 TEST_F(GroupRowsTest, Kind13IsAnXYPadWithItsLimitsFromWords2To5) {
