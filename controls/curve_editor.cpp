@@ -175,12 +175,9 @@ void CCurveEditor::draw(CDrawContext* context) {
         }
         CBitmap* handle = currentHandle();
         auto drawHandle = [&](const CPoint& p) {
-            if (!handle) return;
-            const CRect rect(p.x, p.y, p.x + handleWidth, p.y + handleHeight);
-            if (transparent) {
-                handle->drawTransparent(&surface, rect);
-            } else {
-                handle->draw(&surface, rect);
+            if (handle) {
+                drawImage(surface, handle, CRect(p.x, p.y, p.x + handleWidth, p.y + handleHeight),
+                          CPoint(), transparent);
             }
         };
         auto centre = [&](const CPoint& p) { return CPoint(p.x + halfWidth, p.y + halfHeight); };

@@ -36,11 +36,7 @@ void CMultiSlider::draw(CDrawContext* context) {
         for (CGroupMemberLink* link = members.next; link; link = link->next) {
             const int left = drawOrigin.x + trackStart + trackPosition(link->memberControl());
             const CRect rect(left, drawOrigin.y, left + handleWidth, drawOrigin.y + handleHeight);
-            if (handleTransparent) {
-                handle->drawTransparent(&surface, rect);
-            } else {
-                handle->draw(&surface, rect);
-            }
+            drawImage(surface, handle, rect, CPoint(), handleTransparent);
         }
     });
 }

@@ -106,15 +106,8 @@ void CNoteKeyboard::mouse(CDrawContext* context, CPoint& where) {
             notifyMember(context, member);
         }
     }
-    // The click holds the mouse until it is released, without an edit gesture.
-    if (!frame) {
-        return;
-    }
-    gMouseDragActive = 1;
-    while (context->getMouseButtons() & os::kButtonLeft) {
-        frame->idleStep();
-    }
-    gMouseDragActive = 0;
+    // Without an edit gesture: the note changed at the press.
+    holdUntilReleased(context);
 }
 
 void CNoteKeyboard::onKey(int virtualKey, KeyModifiers) {

@@ -162,6 +162,26 @@ void CPluginControl::beginDrag() {
     }
 }
 
+void CPluginControl::holdUntilReleased(CDrawContext* context) {
+    if (!frame) {
+        return;
+    }
+    gMouseDragActive = 1;
+    while (context->getMouseButtons() & os::kButtonLeft) {
+        frame->idleStep();
+    }
+    gMouseDragActive = 0;
+}
+
+void CPluginControl::drawImage(CDrawContext& surface, CBitmap* image, const CRect& rect,
+                               const CPoint& offset, bool transparently) {
+    if (transparently) {
+        image->drawTransparent(&surface, rect, offset);
+    } else {
+        image->draw(&surface, rect, offset);
+    }
+}
+
 void CPluginControl::endDrag() {
     gMouseDragActive = 0;
     if (frame) {

@@ -113,6 +113,14 @@ protected:
     void endDrag();
     template <typename Pass>
     void dragWhileLeftHeld(CDrawContext* context, CPoint& where, Pass pass);
+    // A click that acts on the press keeps the mouse, with the drag flag set, until the
+    // left button is released; outside a frame it returns at once.
+    void holdUntilReleased(CDrawContext* context);
+
+    // Draws an image from offset into rect: transparently (the key colour left out)
+    // or as a plain copy.
+    static void drawImage(CDrawContext& surface, CBitmap* image, const CRect& rect,
+                          const CPoint& offset, bool transparently);
 
     // Composes the control off screen and copies the result in one transfer: a
     // surface from the background (its size and pixels) or, without one, of the

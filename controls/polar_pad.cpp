@@ -60,11 +60,7 @@ CPoint CPolarPad::localCentre() const {
 void CPolarPad::drawHandle(CDrawContext& surface, const CRect& rect,
                            const CPoint& sourceOffset) const {
     if (CBitmap* handle = currentHandle()) {
-        if (handleTransparent) {
-            handle->drawTransparent(&surface, rect, sourceOffset);
-        } else {
-            handle->draw(&surface, rect, sourceOffset);
-        }
+        drawImage(surface, handle, rect, sourceOffset, handleTransparent);
         return;
     }
     surface.setFillColor(kDotColour);

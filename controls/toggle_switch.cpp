@@ -44,14 +44,7 @@ void CToggleSwitch::mouse(CDrawContext* context, CPoint&) {
     value = truncatesToOn(value) ? 0.0f : 1.0f;
     draw(context);
     notifyListener(context);
-    if (!frame) {
-        return;
-    }
-    gMouseDragActive = 1;
-    while (context->getMouseButtons() & os::kButtonLeft) {
-        frame->idleStep();
-    }
-    gMouseDragActive = 0;
+    holdUntilReleased(context);
 }
 
 void CToggleSwitch::onKey(int virtualKey, KeyModifiers) {

@@ -40,11 +40,7 @@ void CXYPad::draw(CDrawContext* context) {
 
     drawOffscreen(context, currentBackground(), kBlackCColor, [&](CDrawContext& surface) {
         if (CBitmap* handle = currentHandle()) {
-            if (handleTransparent) {
-                handle->drawTransparent(&surface, handleRect);
-            } else {
-                handle->draw(&surface, handleRect);
-            }
+            drawImage(surface, handle, handleRect, CPoint(), handleTransparent);
         }
     });
 }
