@@ -86,6 +86,11 @@ bool CEffectEditor::open(void* parentWindow) {
     // The controls start from the live values; whatever was posted before is older.
     pending.take();
     frame = new CFrame(CRect(rect.left, rect.top, rect.right, rect.bottom), parentWindow, this);
+    // No display, or a parent that does not exist: the host must hear that nothing opened.
+    if (!frame->isOpen()) {
+        AEffGUIEditor::close();
+        return false;
+    }
     frame->setBackground(bitmaps[1]);
 
     // In table order, so that a group control exists before the members that follow it.

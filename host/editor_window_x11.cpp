@@ -1,6 +1,9 @@
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 
 #include "host/editor_window.h"
@@ -43,6 +46,7 @@ public:
                                       static_cast<unsigned>(height), 0, BlackPixel(display_, screen),
                                       BlackPixel(display_, screen));
         XStoreName(display_, window_, title.c_str());
+        describeOwner();
         setFixedSize(width, height);
         closeAtom_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
         XSetWMProtocols(display_, window_, &closeAtom_, 1);
@@ -113,6 +117,27 @@ public:
     }
 
 private:
+    // The process, machine and class, by which window managers and tools such as
+    // xdotool's search find the window.
+    void describeOwner() {
+        char name[] = "plughost";
+        char className[] = "Plughost";
+        XClassHint hint{name, className};
+        XSetClassHint(display_, window_, &hint);
+        char host[HOST_NAME_MAX + 1] = {};
+        if (gethostname(host, sizeof host - 1) == 0) {
+            char* names[] = {host};
+            XTextProperty machine{};
+            if (XStringListToTextProperty(names, 1, &machine)) {
+                XSetWMClientMachine(display_, window_, &machine);
+                XFree(machine.value);
+            }
+        }
+        const long pid = static_cast<long>(getpid());
+        XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+    }
+
     void setFixedSize(int width, int height) {
         XSizeHints* hints = XAllocSizeHints();
         hints->flags = PMinSize | PMaxSize;

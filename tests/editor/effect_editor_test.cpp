@@ -211,6 +211,23 @@ TEST_F(EditorIdleTest, ClosedEditorIgnoresIdleAndParametersAndReopensWithNewCont
     EXPECT_THAT(takeEvents(), ElementsAre("hoverOff 0", "highlightOff 0", "highlightOff 1"));
 }
 
+TEST_F(EditorIdleTest, OpenAnswersFalseAndKeepsNothingWhenTheSystemMakesNoWindow) {
+    records = probeCopyOfPluginLayout();
+    editor = new CEffectEditor(&effect, layoutOf(records));
+    state().refuseWindows = true;
+    EXPECT_FALSE(editor->open(windows.parent));
+    EXPECT_FALSE(editor->isEditorOpen());
+    EXPECT_EQ(editor->getFrame(), nullptr);
+    EXPECT_EQ(editor->getParentWindow(), nullptr);
+    EXPECT_EQ(editor->control(0), nullptr);
+    idle(1000);
+    EXPECT_THAT(takeEvents(), IsEmpty());
+
+    state().refuseWindows = false;
+    EXPECT_TRUE(editor->open(windows.parent));
+    EXPECT_NE(editor->control(0), nullptr);
+}
+
 TEST_F(EditorIdleTest, ALayoutWithRecordsThatYieldNoControlIsWalkedAroundThem) {
     ControlSpec unknownKind = probeRecord(0, 30, 0, 20, 20);
     unknownKind.kind = 99;

@@ -54,6 +54,7 @@ public:
     // never came.
     bool open();
     std::string failure() const;
+    pid_t pid() const { return child_->pid(); }
 
     // Gives the keyboard focus to plughost's top-level window.
     void focus();

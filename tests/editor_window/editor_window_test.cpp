@@ -222,6 +222,27 @@ TEST_P(EditorWindow, KeysWheelAndCtrlClickEditWithoutAnEditBracket) {
     expectExitValues(result, withValue(1, pitchValues.back()));
 }
 
+#if !EDITOR_WINDOW_UNDER_WINE
+// Under wine the window is made by wine's own process, which describes it itself.
+TEST_P(EditorWindow, WindowToolsFindTheWindowByItsProcessAndClass) {
+    auto editor = std::make_unique<EditorSession>(*target_, dir_);
+    ASSERT_TRUE(editor->open()) << editor->failure();
+    for (const std::vector<std::string>& search :
+         {std::vector<std::string>{"search", "--pid", std::to_string(editor->pid())},
+          std::vector<std::string>{"search", "--class", "^Plughost$"},
+          std::vector<std::string>{"search", "--classname", "^plughost$"}}) {
+        std::vector<std::string> argv{XDOTOOL};
+        argv.insert(argv.end(), search.begin(), search.end());
+        const std::vector<std::string> found = hosttest::lines(hosttest::runProcess(argv).out);
+        ASSERT_EQ(found.size(), 1u) << search[1];
+        const std::vector<std::string> name =
+            hosttest::lines(hosttest::runProcess({XDOTOOL, "getwindowname", found.front()}).out);
+        EXPECT_EQ(name, std::vector<std::string>{"plughost: Effect"}) << search[1];
+    }
+    EXPECT_EQ(editor->close().exitCode, 0);
+}
+#endif
+
 #if EDITOR_WINDOW_UNDER_WINE
 INSTANTIATE_TEST_SUITE_P(UnderWine, EditorWindow, ::testing::Values(true));
 #else

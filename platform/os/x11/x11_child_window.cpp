@@ -65,11 +65,7 @@ public:
     ~X11ChildWindow() override {
         x11::removePointerShapeOwner(this);
         XFreeGC(display, gc);
-        {
-            // The host may have destroyed its window, and ours with it, already.
-            x11::ErrorTrap trap(display);
-            XDestroyWindow(display, window);
-        }
+        if (!lost) XDestroyWindow(display, window);
         // Nothing will pump this window again: drop what is queued for it.
         XEvent event;
         while (XCheckIfEvent(display, &event, &isEventOf, reinterpret_cast<XPointer>(&window))) {
@@ -84,7 +80,7 @@ public:
         const int bottom = std::min(top + height, size.height);
         left = std::max(left, 0);
         top = std::max(top, 0);
-        if (pixels == nullptr || left >= right || top >= bottom) return;
+        if (lost || pixels == nullptr || left >= right || top >= bottom) return;
         const int w = right - left, h = bottom - top;
 
         const uint32_t* source = pixels + size_t(top) * size_t(stride) + left;
@@ -119,6 +115,8 @@ public:
                 if (event.type == MappingNotify) XRefreshKeyboardMapping(&event.xmapping);
                 continue;
             }
+            if (event.type == DestroyNotify) lost = true;
+            if (lost) continue;
             switch (event.type) {
                 case Expose:
                     invalid = true;
@@ -133,7 +131,7 @@ public:
                     break;
             }
         }
-        if (invalid) {
+        if (invalid && !lost) {
             invalid = false;
             if (events) events->onPaint();
         }
@@ -143,15 +141,25 @@ public:
         Window root, child;
         int rootX, rootY, x = 0, y = 0;
         unsigned mask;
-        XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &mask);
-        return {x, y};
+        const x11::RequestCheck check(display);
+        if (!lost && XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &mask)) {
+            lastPointer = {x, y};
+        } else {
+            noteLossIf(check);
+        }
+        return lastPointer;
     }
 
     Point screenOrigin() const override {
         int x = 0, y = 0;
         Window child;
-        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-        return {x, y};
+        const x11::RequestCheck check(display);
+        if (!lost && XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child)) {
+            lastOrigin = {x, y};
+        } else {
+            noteLossIf(check);
+        }
+        return lastOrigin;
     }
 
     void setCursor(Cursor cursor) override {
@@ -161,7 +169,14 @@ public:
     }
 
 private:
+    // A query that answered nothing either failed, because the window is gone, or
+    // asked across screens, which leaves the last answer standing.
+    void noteLossIf(const x11::RequestCheck& check) const {
+        if (!lost && check.failed()) lost = true;
+    }
+
     void applyCursor(bool pointerVisible) override {
+        if (lost) return;
         XDefineCursor(display, window,
                       pointerVisible ? x11::shapeCursor(display, shape) : x11::invisibleCursor(display));
     }
@@ -202,6 +217,11 @@ private:
     Cursor shape = Cursor::Arrow;
     bool invalid = true;  // the first pump paints
     std::vector<uint32_t> converted;
+    // The window is gone (the host destroyed its own, or the server lost it): from then
+    // on nothing is sent for it and the queries repeat their last answers.
+    mutable bool lost = false;
+    mutable Point lastPointer;
+    mutable Point lastOrigin;
 };
 
 }  // namespace
@@ -220,17 +240,14 @@ ChildWindow* createChildWindow(WindowHandle parent, int width, int height, Windo
     attributes.background_pixmap = None;  // we paint every pixel; no flash of grey
     attributes.border_pixel = 0;
     attributes.colormap = DefaultColormap(d, screen);
-    attributes.event_mask = ExposureMask | ButtonPressMask | KeyPressMask;
+    attributes.event_mask = ExposureMask | ButtonPressMask | KeyPressMask | StructureNotifyMask;
     const unsigned long mask = CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask;
 
-    Window window = 0;
-    {
-        x11::ErrorTrap trap(d);
-        window = XCreateWindow(d, reinterpret_cast<Window>(parent), 0, 0, unsigned(width),
-                               unsigned(height), 0, depth, InputOutput, visual, mask, &attributes);
-        if (trap.failed()) return nullptr;  // no such parent
-        XMapWindow(d, window);
-    }
+    const x11::RequestCheck check(d);
+    const Window window = XCreateWindow(d, reinterpret_cast<Window>(parent), 0, 0, unsigned(width),
+                                        unsigned(height), 0, depth, InputOutput, visual, mask, &attributes);
+    if (check.failed()) return nullptr;  // no such parent
+    XMapWindow(d, window);
     return new X11ChildWindow(d, window, {width, height}, events, visual, depth);
 }
 

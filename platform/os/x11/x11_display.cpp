@@ -13,21 +13,6 @@ namespace os::x11 {
 
 namespace {
 
-std::mutex& trapMutex() {
-    static std::mutex m;
-    return m;
-}
-Display* trappedDisplay = nullptr;
-bool trappedError = false;
-XErrorHandler previousHandler = nullptr;
-
-int trapHandler(Display* display, XErrorEvent* event) {
-    if (display == trappedDisplay) {
-        trappedError = true;
-        return 0;
-    }
-    return previousHandler ? previousHandler(display, event) : 0;
-}
 
 struct PointerState {
     std::mutex mutex;
@@ -45,29 +30,11 @@ Display* display() {
     // One attempt per process: a missing display stays missing.
     static Display* connection = [] {
         XInitThreads();
-        return XOpenDisplay(nullptr);
+        Display* d = XOpenDisplay(nullptr);
+        if (d != nullptr) keepErrors(d);
+        return d;
     }();
     return connection;
-}
-
-ErrorTrap::ErrorTrap(Display* d) : display(d) {
-    trapMutex().lock();
-    XSync(display, False);
-    trappedDisplay = display;
-    trappedError = false;
-    previousHandler = XSetErrorHandler(trapHandler);
-}
-
-ErrorTrap::~ErrorTrap() {
-    XSync(display, False);
-    XSetErrorHandler(previousHandler);
-    trappedDisplay = nullptr;
-    trapMutex().unlock();
-}
-
-bool ErrorTrap::failed() {
-    XSync(display, False);
-    return trappedError;
 }
 
 int buttonBitsFromState(unsigned state) {

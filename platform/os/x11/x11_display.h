@@ -1,5 +1,5 @@
-// What the X11 backend's parts share: the process's own display connection, a trap
-// for errors about windows that are not ours, and the bookkeeping of the pointer.
+// What the X11 backend's parts share: the process's own display connection, a check
+// of whether requests failed, and the bookkeeping of the pointer.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -11,22 +11,25 @@
 namespace os::x11 {
 
 // This process's connection, opened on first use and kept; null without a display.
+// A host's window can vanish at any time, and ours with it: every error the server
+// reports on this connection is noted and goes no further, neither to Xlib's default
+// handler, which would end the host's process, nor to the host's own handler, which
+// stays installed as the host left it.
 Display* display();
 
-// While alive, X errors on our connection are noted instead of ending the process,
-// as Xlib's default handler would: a host's window can vanish at any time.
-class ErrorTrap {
-public:
-    explicit ErrorTrap(Display* display);
-    ~ErrorTrap();
-    // Waits for the server's answers to everything sent so far.
-    bool failed();
+// Makes a connection's errors stop at us, as display() has it for ours.
+void keepErrors(Display* display);
 
-    ErrorTrap(const ErrorTrap&) = delete;
-    ErrorTrap& operator=(const ErrorTrap&) = delete;
+// Whether any request sent on our connection since construction failed.
+class RequestCheck {
+public:
+    explicit RequestCheck(Display* display);
+    // Waits for the server's answers to everything sent so far.
+    bool failed() const;
 
 private:
     Display* display;
+    unsigned long firstRequest;
 };
 
 // The ButtonBits word for an X event or pointer state mask.

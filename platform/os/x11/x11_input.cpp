@@ -29,10 +29,7 @@ Tree queryTree(Display* d, Window window) {
     Tree tree;
     Window* children = nullptr;
     unsigned count = 0;
-    x11::ErrorTrap trap(d);
-    if (XQueryTree(d, window, &tree.root, &tree.parent, &children, &count) && !trap.failed()) {
-        tree.ok = true;
-    }
+    tree.ok = XQueryTree(d, window, &tree.root, &tree.parent, &children, &count) != 0;
     if (children) XFree(children);
     return tree;
 }
@@ -41,12 +38,11 @@ bool hasProperty(Display* d, Window window, const char* name) {
     const Atom atom = XInternAtom(d, name, True);
     if (atom == None) return false;
     int count = 0;
-    x11::ErrorTrap trap(d);
     Atom* atoms = XListProperties(d, window, &count);
     bool found = false;
     for (int i = 0; atoms && i < count; ++i) found = found || atoms[i] == atom;
     if (atoms) XFree(atoms);
-    return found && !trap.failed();
+    return found;
 }
 
 // A client that asked its window manager for no decorations (the Motif hints that
@@ -58,7 +54,6 @@ bool asksForNoDecorations(Display* d, Window window) {
     int format;
     unsigned long count = 0, after;
     unsigned char* data = nullptr;
-    x11::ErrorTrap trap(d);
     bool bare = false;
     if (XGetWindowProperty(d, window, hints, 0, 5, False, AnyPropertyType, &type, &format, &count,
                            &after, &data) == Success &&
@@ -67,7 +62,7 @@ bool asksForNoDecorations(Display* d, Window window) {
         bare = (fields[0] & 2) && fields[2] == 0;
     }
     if (data) XFree(data);
-    return bare && !trap.failed();
+    return bare;
 }
 
 }  // namespace
@@ -161,8 +156,7 @@ Size windowSize(WindowHandle window) {
     Display* d = x11::display();
     if (d == nullptr || window == nullptr) return {};
     XWindowAttributes attributes{};
-    x11::ErrorTrap trap(d);
-    if (!XGetWindowAttributes(d, asWindow(window), &attributes) || trap.failed()) return {};
+    if (!XGetWindowAttributes(d, asWindow(window), &attributes)) return {};
     return {attributes.width, attributes.height};
 }
 

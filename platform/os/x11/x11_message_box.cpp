@@ -83,12 +83,10 @@ public:
             XEvent event;
             XIfEvent(display, &event, &isDialogEvent, reinterpret_cast<XPointer>(&window));
             switch (event.type) {
-                case MapNotify: {
+                case MapNotify:
                     // Without a window manager nobody else gives the dialog the keys.
-                    x11::ErrorTrap trap(display);
                     XSetInputFocus(display, window, RevertToParent, CurrentTime);
                     break;
-                }
                 case Expose:
                     if (event.xexpose.count == 0) draw(buttonHeld);
                     break;

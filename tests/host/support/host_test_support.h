@@ -36,6 +36,7 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
+    pid_t pid() const { return pid_; }
     std::string out() const;
     std::string err() const;
     // Waits until standard error holds text; false after the timeout or if the child ended first.
