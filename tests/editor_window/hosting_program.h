@@ -26,6 +26,7 @@ class HostedEffect {
 public:
     // Loads the plug-in and opens the effect; ok() says whether both worked.
     explicit HostedEffect(const std::string& pluginPath);
+    // Closes the effect.
     ~HostedEffect();
     HostedEffect(const HostedEffect&) = delete;
     HostedEffect& operator=(const HostedEffect&) = delete;
@@ -45,7 +46,6 @@ private:
     static intptr_t VST_CALL callback(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,
                                       float opt);
 
-    void* library = nullptr;
     AEffect* effect = nullptr;
     std::string why;
     std::vector<Automation> automated;
