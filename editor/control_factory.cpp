@@ -23,7 +23,7 @@
 namespace {
 
 CBitmap* bitmap(const FactoryInput& in, int32_t number) {
-    return bitmapFromNumber(in.context.bitmaps, number);
+    return bitmapFromNumber(in.context, number);
 }
 
 CPoint point(LayoutPoint p) { return CPoint(p.x, p.y); }
@@ -229,8 +229,8 @@ const FactoryRow FactoryTable[] = {
 };
 const int kFactoryRowCount = int(sizeof FactoryTable / sizeof FactoryTable[0]);
 
-CBitmap* bitmapFromNumber(CBitmap* const* bitmaps, int32_t number) {
-    return number > 0 && number < kEditorBitmapCount ? bitmaps[number] : nullptr;
+CBitmap* bitmapFromNumber(const FactoryContext& context, int32_t number) {
+    return number > 0 && number < context.bitmapCount ? context.bitmaps[number] : nullptr;
 }
 
 CPluginControl* buildControl(const FactoryRow* rows, int rowCount, const FactoryContext& context,

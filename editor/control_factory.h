@@ -18,8 +18,9 @@ constexpr int kEditorBitmapCount = 8;
 struct FactoryContext {
     const ControlSpec* layout;     // the whole layout, for rows that look up other records
     CPluginControl* const* built;  // the controls built so far, by record; null where none
-    CBitmap* const* bitmaps;       // kEditorBitmapCount entries; entry 0 is null
+    CBitmap* const* bitmaps;       // bitmapCount entries; entry 0 is null
     CControlListener* listener;
+    int bitmapCount = kEditorBitmapCount;  // other layouts bring bitmaps of their own
 };
 
 // What a row builds the control of one record from.
@@ -48,5 +49,5 @@ CPluginControl* buildControl(const FactoryRow* rows, int rowCount, const Factory
                              int index);
 
 // The bitmap a record's bitmap number stands for; none for 0 and for numbers outside
-// the editor's bitmaps.
-CBitmap* bitmapFromNumber(CBitmap* const* bitmaps, int32_t number);
+// the context's bitmaps.
+CBitmap* bitmapFromNumber(const FactoryContext& context, int32_t number);

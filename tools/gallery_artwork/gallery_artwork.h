@@ -1,0 +1,31 @@
+// The test artwork of the control gallery: its panel and one bitmap per control
+// piece (knob film strip, switch strips, button frames, meter images, lamps, fader
+// tracks and handles), as the bytes of their BMP files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/artwork/artwork_set.h"
+#include "tools/artwork/fonts.h"
+
+namespace artwork {
+
+// Resources 101 upwards in order, as committed in gallery/bitmaps. fontRoot as for
+// Fonts; throws std::runtime_error when a font is missing.
+std::vector<ArtworkFile> generateGalleryArtwork(const std::string& fontRoot);
+
+// The pieces, each on the well colour.
+Canvas paintGalleryPanel(const Fonts& fonts);
+Canvas paintKnobStrip(int frames, int size);
+Canvas paintHorizontalSwitchStrip(int positions, int width, int height);
+Canvas paintVerticalSwitchStrip(int positions, int width, int frameHeight);
+Canvas paintToggle(int width, int halfHeight);
+Canvas paintButtonFrames(const Fonts& fonts, int width, int frameHeight);
+Canvas paintBar(int width, int height, bool lit);
+Canvas paintLampStrip(int frames, int size);
+Canvas paintLevelStrip(const Fonts& fonts, int width, int frameHeight);
+Canvas paintFaderTrack(int width, int height);
+Canvas paintFaderHandle(int width, int height);
+
+}  // namespace artwork
