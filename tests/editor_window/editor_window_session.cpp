@@ -17,7 +17,6 @@ constexpr auto kPollInterval = 20ms;
 // Generous: the suite runs in parallel with everything else on a loaded machine.
 constexpr auto kReactionTimeout = 30s;
 constexpr auto kEndTimeout = std::chrono::seconds(120);
-const std::string kWindowTitle = "plughost: Effect";
 
 template <typename Condition>
 bool pollUntil(std::chrono::milliseconds timeout, Condition condition) {
@@ -94,9 +93,9 @@ void EditorSession::xdotool(const std::vector<std::string>& args) const {
 
 void EditorSession::focus() {
     const hosttest::ProcessResult search =
-        hosttest::runProcess({XDOTOOL, "search", "--onlyvisible", "--name", "^" + kWindowTitle + "$"});
+        hosttest::runProcess({XDOTOOL, "search", "--onlyvisible", "--name", "^" + target_.windowTitle + "$"});
     const std::vector<std::string> ids = hosttest::lines(search.out);
-    ASSERT_FALSE(ids.empty()) << "no window titled " << kWindowTitle;
+    ASSERT_FALSE(ids.empty()) << "no window titled " << target_.windowTitle;
     xdotool({"windowfocus", ids.front()});
     const bool focused = pollUntil(kReactionTimeout, [&] {
         return hosttest::lines(hosttest::runProcess({XDOTOOL, "getwindowfocus", "-f"}).out) ==
@@ -196,7 +195,7 @@ bool EditorSession::waitForAutomateCount(int index, size_t count) {
 }
 
 hosttest::ProcessResult EditorSession::close() {
-    EXPECT_TRUE(hosttest::closeWindowsTitled(kWindowTitle));
+    EXPECT_TRUE(hosttest::closeWindowsTitled(target_.windowTitle));
     return child_->wait(kEndTimeout);
 }
 

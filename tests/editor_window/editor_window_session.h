@@ -23,6 +23,8 @@ struct Target {
     std::string plugin;
     std::optional<hosttest::WindowsBuild> windows;  // the build under wine, if any
     std::chrono::milliseconds openTimeout;  // wine's first start in a prefix is slow
+    // plughost's window is titled after the plug-in's effect name.
+    std::string windowTitle = "plughost: Effect";
     // The command line that runs plughost with these arguments.
     std::vector<std::string> command(const std::vector<std::string>& args) const;
     // How plughost names a file of this machine.

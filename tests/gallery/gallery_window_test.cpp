@@ -1,0 +1,159 @@
+// The control gallery as plughost shows it in a real window, driven with xdotool:
+// what it shows, and what drags and clicks on its controls send to the host. Built
+// twice: natively with warpfx-gallery.so, and with warpfx-gallery.dll under wine.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "tests/editor_window/editor_window_session.h"
+
+namespace editorwindow {
+namespace {
+
+using ::testing::DoubleNear;
+using ::testing::ElementsAre;
+
+// Parameters and places of the gallery's layout, in editor pixels.
+constexpr int kKnob = 3;
+constexpr EditorPoint kKnobCentre{90, 229};  // 48 x 48 at 66, 205
+constexpr int kSteps = 4;
+constexpr int kStepsLeft = 210;  // five positions of 24 pixels from here, rows 217..240
+constexpr int kRange = 5;
+constexpr int kRangeX = 450;  // three positions of 24 rows up from 265
+constexpr int kToggle = 6;
+constexpr EditorPoint kToggleCentre{630, 229};
+
+std::optional<Target> findGallery(bool underWine, std::string& why) {
+    if (!underWine) return Target{PLUGHOST_PATH, GALLERY_PLUGIN, false, std::chrono::seconds(30), "plughost: Control Gallery"};
+    const auto build = hosttest::findWin32Build();
+    const std::string gallery =
+        hosttest::readTextFile(std::filesystem::path(WIN32_BUILD_DIR) / "tests/gallery/win32_gallery.txt");
+    if (!build || gallery.empty() || !std::filesystem::exists(gallery)) {
+        why = std::string("no win32 build with the gallery in ") + WIN32_BUILD_DIR + " (build the win32 preset first)";
+        return std::nullopt;
+    }
+    return Target{build->plughost, hosttest::winePath(gallery), true, std::chrono::seconds(180),
+                  "plughost: Control Gallery"};
+}
+
+// The parameter: under wine.
+class GalleryWindow : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display: run under scripts/with-xvfb";
+        std::string why;
+        target_ = findGallery(GetParam(), why);
+        if (!target_) GTEST_SKIP() << why;
+        dir_ = hosttest::freshTestDir();
+    }
+
+    std::unique_ptr<EditorSession> openFocused() {
+        auto session = std::make_unique<EditorSession>(*target_, dir_);
+        EXPECT_TRUE(session->open()) << session->failure();
+        if (!::testing::Test::HasFailure()) session->focus();
+        return session;
+    }
+
+    // A press that is held until the host has heard of its value, then released.
+    void heldClick(EditorSession& editor, EditorPoint p, int index, size_t count) {
+        editor.moveTo(p);
+        editor.press();
+        EXPECT_TRUE(editor.waitForAutomateCount(index, count)) << editor.transcript();
+        editor.release();
+    }
+
+    std::optional<Target> target_;
+    std::filesystem::path dir_;
+};
+
+int pixelsDiffering(const hosttest::Image& a, const hosttest::Image& b) {
+    if (a.width != b.width || a.height != b.height) return std::max(a.width * a.height, b.width * b.height);
+    int differing = 0;
+    for (size_t i = 0; i < a.rgba.size(); i += 4) {
+        if (a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2]) ++differing;
+    }
+    return differing;
+}
+
+TEST_P(GalleryWindow, ShowsExactlyWhatTheHeadlessRenderingShows) {
+    const hosttest::ProcessResult rendered =
+        hosttest::runProcess({RENDER_GALLERY_PATH, (dir_ / "headless.png").string()});
+    ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
+    // Out of the gallery's way.
+    ASSERT_EQ(hosttest::runProcess({XDOTOOL, "mousemove", "1279", "1023"}).exitCode, 0);
+    hosttest::ChildProcess editor(target_->command({"editor", target_->plugin, "--screenshot",
+                                                    target_->fileArgument(dir_ / "window.png"), "--after",
+                                                    GetParam() ? "2000" : "1000"}),
+                                  dir_);
+    const hosttest::ProcessResult shown = editor.wait(std::chrono::seconds(180));
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    const auto placement = hosttest::parseEditorPlacement(shown.err);
+    ASSERT_TRUE(placement) << shown.err;
+    EXPECT_EQ(placement->width, 720);
+    EXPECT_EQ(placement->height, 400);
+    EXPECT_EQ(pixelsDiffering(hosttest::loadPng(dir_ / "window.png"), hosttest::loadPng(dir_ / "headless.png")), 0);
+}
+
+TEST_P(GalleryWindow, DraggingTheKnobFollowsThePointersDirection) {
+    auto editor = openFocused();
+    ASSERT_FALSE(HasFailure());
+    // Straight up is half way from 225 to 135 through the top, right five sixths,
+    // left one sixth.
+    const struct {
+        EditorPoint at;
+        double value;
+    } stops[] = {
+        {{kKnobCentre.x, kKnobCentre.y - 20}, 0.5},
+        {{kKnobCentre.x + 30, kKnobCentre.y}, 5.0 / 6.0},
+        {{kKnobCentre.x - 30, kKnobCentre.y}, 1.0 / 6.0},
+    };
+    for (size_t i = 0; i < std::size(stops); ++i) {
+        editor->moveTo(stops[i].at);
+        if (i == 0) editor->press();
+        ASSERT_TRUE(editor->waitForAutomateCount(kKnob, i + 1)) << editor->transcript();
+        EXPECT_THAT(editor->edits(kKnob).automated.back(), DoubleNear(stops[i].value, 1e-6));
+    }
+    editor->release();
+    ASSERT_TRUE(editor->waitForEdits(kKnob, [](const EditLines& e) { return e.ends == 1; })) << editor->transcript();
+    EXPECT_EQ(editor->edits(kKnob).begins, 1);
+    const hosttest::ProcessResult result = editor->close();
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(exitValues(hosttest::lines(result.out))[kKnob], DoubleNear(1.0 / 6.0, 1e-6));
+}
+
+TEST_P(GalleryWindow, ClickingTheStepSwitchesPicksThePositionUnderThePointer) {
+    auto editor = openFocused();
+    ASSERT_FALSE(HasFailure());
+    heldClick(*editor, {kStepsLeft + 3 * 24 + 5, 229}, kSteps, 1);
+    heldClick(*editor, {kStepsLeft + 2, 229}, kSteps, 2);
+    // The top row of the vertical switch, then its bottom position.
+    heldClick(*editor, {kRangeX, 193}, kRange, 1);
+    heldClick(*editor, {kRangeX, 262}, kRange, 2);
+    const hosttest::ProcessResult result = editor->close();
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::vector<double> steps = editor->edits(kSteps).automated;
+    EXPECT_THAT(steps, ElementsAre(0.75, 0.0)) << editor->transcript();
+    EXPECT_THAT(editor->edits(kRange).automated, ElementsAre(1.0, 0.0)) << editor->transcript();
+    EXPECT_EQ(editor->edits(kSteps).begins, 2);
+    EXPECT_EQ(editor->edits(kSteps).ends, 2);
+}
+
+TEST_P(GalleryWindow, EachClickOnTheToggleSwitchFlipsItOnce) {
+    auto editor = openFocused();
+    ASSERT_FALSE(HasFailure());
+    for (size_t click = 1; click <= 10; ++click) heldClick(*editor, kToggleCentre, kToggle, click);
+    const hosttest::ProcessResult result = editor->close();
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(editor->edits(kToggle).automated,
+                ElementsAre(1.0, 0.0, 1.0, 0.0, 1.0, 0.0, 1.0, 0.0, 1.0, 0.0))
+        << editor->transcript();
+    EXPECT_EQ(editor->edits(kToggle).begins, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, GalleryWindow, ::testing::Values(GALLERY_WINDOW_UNDER_WINE != 0),
+                         [](const auto& info) { return info.param ? "Wine" : "Native"; });
+
+}  // namespace
+}  // namespace editorwindow
