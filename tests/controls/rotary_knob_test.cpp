@@ -134,7 +134,9 @@ TEST_F(RotaryKnobTest, ArrowKeysStepOnceUpAndDownAndTwiceSideways) {
         knob->onKey(c.key, {});
         EXPECT_FLOAT_EQ(knob->getValue(), c.to);
         EXPECT_EQ(listener.calls.size(), c.notified ? 1u : 0u);
-        if (c.notified) EXPECT_FALSE(listener.calls[0].withContext);
+        if (c.notified) {
+            EXPECT_FALSE(listener.calls[0].withContext);
+        }
     }
 }
 

@@ -25,17 +25,22 @@ constexpr int kRangeX = 450;  // three positions of 24 rows up from 265
 constexpr int kToggle = 6;
 constexpr EditorPoint kToggleCentre{630, 229};
 
+constexpr const char* kWindowTitle = "plughost: Control Gallery";
+
 std::optional<Target> findGallery(bool underWine, std::string& why) {
-    if (!underWine) return Target{PLUGHOST_PATH, GALLERY_PLUGIN, false, std::chrono::seconds(30), "plughost: Control Gallery"};
-    const auto build = hosttest::findWin32Build();
-    const std::string gallery =
-        hosttest::readTextFile(std::filesystem::path(WIN32_BUILD_DIR) / "tests/gallery/win32_gallery.txt");
+    using std::chrono::seconds;
+    if (!underWine) return Target{PLUGHOST_PATH, GALLERY_PLUGIN, std::nullopt, seconds(30), kWindowTitle};
+    const std::string preset = GALLERY_WINDOWS_PRESET;
+    const auto build = hosttest::findWindowsBuild(preset);
+    const std::filesystem::path listing =
+        std::filesystem::path(hosttest::windowsBuildDir(preset)) / "tests/gallery/windows_gallery.txt";
+    const std::string gallery = std::filesystem::exists(listing) ? hosttest::readTextFile(listing) : "";
     if (!build || gallery.empty() || !std::filesystem::exists(gallery)) {
-        why = std::string("no win32 build with the gallery in ") + WIN32_BUILD_DIR + " (build the win32 preset first)";
+        why = "no " + preset + " build with the gallery in " + hosttest::windowsBuildDir(preset) +
+              " (build the " + preset + " preset first)";
         return std::nullopt;
     }
-    return Target{build->plughost, hosttest::winePath(gallery), true, std::chrono::seconds(180),
-                  "plughost: Control Gallery"};
+    return Target{build->plughost, hosttest::winePath(gallery), build, seconds(180), kWindowTitle};
 }
 
 // The parameter: under wine.
