@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "controls/frame_strip.h"
+#include "platform/gui/bitmap.h"
 
 CBarMeter::CBarMeter(const CRect& size, CControlListener* listener, long tag,
                      CBitmap* background, CBitmap* handleBitmap, uint32_t styleFlags,
@@ -23,7 +23,7 @@ void CBarMeter::drawPart(CDrawContext* context, CBitmap* image, const CRect& whe
         return;
     }
     const CPoint offset(where.left - size.left, where.top - size.top);
-    drawBitmapPart(context, image, where, offset, transparent);
+    drawImage(*context, image, where, offset, transparent);
 }
 
 void CBarMeter::drawBipolar(CDrawContext* context, float shown, int width) {

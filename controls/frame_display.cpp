@@ -9,13 +9,6 @@ namespace {
 
 constexpr int kTickMs = 100;
 
-void drawFrame(CDrawContext* context, CBitmap* strip, const CRect& size, int frame,
-               int frameHeight, bool transparent) {
-    if (strip) {
-        drawBitmapPart(context, strip, size, CPoint(0, frame * frameHeight), transparent);
-    }
-}
-
 float shownValue(float value, uint32_t styleFlags) {
     return (styleFlags & kFrameDisplayReversed) ? 1.0f - value : value;
 }
@@ -52,8 +45,10 @@ CFrameDisplay::CFrameDisplay(const CRect& size, CControlListener* listener, long
       frameHeight(frameHeight) {}
 
 void CFrameDisplay::draw(CDrawContext* context) {
-    const int frame = frameForValue(shownValue(value, styleFlags), frameCount);
-    drawFrame(context, currentBackground(), size, frame, frameHeight, transparent);
+    if (CBitmap* strip = currentBackground()) {
+        const int frame = frameForValue(shownValue(value, styleFlags), frameCount);
+        drawImage(*context, strip, size, CPoint(0, frame * frameHeight), transparent);
+    }
     setDirty(false);
 }
 
@@ -73,8 +68,10 @@ CDecayingFrameDisplay::CDecayingFrameDisplay(const CRect& size, CControlListener
       frameHeight(frameHeight) {}
 
 void CDecayingFrameDisplay::draw(CDrawContext* context) {
-    const int frame = frameForValue(shownValue(value, styleFlags), frameCount);
-    drawFrame(context, currentBackground(), size, frame, frameHeight, transparent);
+    if (CBitmap* strip = currentBackground()) {
+        const int frame = frameForValue(shownValue(value, styleFlags), frameCount);
+        drawImage(*context, strip, size, CPoint(0, frame * frameHeight), transparent);
+    }
     setDirty(false);
 }
 

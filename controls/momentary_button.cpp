@@ -1,7 +1,5 @@
 #include "controls/momentary_button.h"
 
-#include "controls/frame_strip.h"
-
 namespace {
 
 constexpr int kAnyButton = os::kButtonLeft | os::kButtonMiddle | os::kButtonRight;
@@ -22,7 +20,7 @@ void CMomentaryButton::draw(CDrawContext* context) {
         offset.y += pressedOffset;
     }
     if (CBitmap* bitmap = currentBackground()) {
-        drawBitmapPart(context, bitmap, size, offset, transparent);
+        drawImage(*context, bitmap, size, offset, transparent);
     }
     setDirty(false);
 }

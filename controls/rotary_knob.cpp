@@ -29,7 +29,7 @@ int CRotaryKnob::shownFrame() const { return stripFrame(float(frameCount) * valu
 void CRotaryKnob::draw(CDrawContext* context) {
     if (CBitmap* strip = currentBackground()) {
         const CPoint offset(bitmapOffset.x, bitmapOffset.y + shownFrame() * frameHeight);
-        drawBitmapPart(context, strip, size, offset, transparent);
+        drawImage(*context, strip, size, offset, transparent);
     }
     setDirty(false);
 }

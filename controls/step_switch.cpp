@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "controls/frame_strip.h"
+#include "platform/gui/bitmap.h"
 
 CHorizontalStepSwitch::CHorizontalStepSwitch(const CRect& size, CControlListener* listener,
                                              long tag, int frameHeight, int positionCount,
@@ -25,7 +26,7 @@ int CHorizontalStepSwitch::shownFrame() const {
 void CHorizontalStepSwitch::draw(CDrawContext* context) {
     if (CBitmap* strip = currentBackground()) {
         const CPoint offset(bitmapOffset.x, bitmapOffset.y + shownFrame() * frameHeight);
-        drawBitmapPart(context, strip, size, offset, transparent);
+        drawImage(*context, strip, size, offset, transparent);
     }
     setDirty(false);
 }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "controls/frame_strip.h"
+#include "platform/gui/bitmap.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ bool CToggleSwitch::showsUpperHalf() const {
 void CToggleSwitch::draw(CDrawContext* context) {
     if (CBitmap* bitmap = currentBackground()) {
         const CPoint offset(0, showsUpperHalf() ? 0 : bitmap->getHeight() / 2);
-        drawBitmapPart(context, bitmap, size, offset, transparent);
+        drawImage(*context, bitmap, size, offset, transparent);
     }
     setDirty(false);
 }
