@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <fstream>
 #include <string>
 
 #include "tools/artwork/artwork_set.h"
 #include "tools/artwork/preview.h"
+#include "tools/artwork/write_file.h"
 
 namespace {
 
@@ -16,13 +16,6 @@ constexpr const char* kDefaultFontRoot = "/usr/share/fonts/truetype";
 int usage() {
     std::fprintf(stderr, "usage: warpfx_artgen [--fonts DIR] [--preview DIR] OUTPUT_DIR\n");
     return 2;
-}
-
-void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 }  // namespace
@@ -48,7 +41,7 @@ int main(int argc, char** argv) {
     try {
         const std::vector<artwork::ArtworkFile> files = artwork::generateArtwork(fontRoot);
         for (const artwork::ArtworkFile& file : files) {
-            writeFile(outputDir + "/" + file.fileName, file.bytes);
+            artwork::writeFile(outputDir + "/" + file.fileName, file.bytes);
         }
         if (!previewDir.empty()) {
             artwork::writePreviews(files, artwork::Fonts(fontRoot), previewDir);

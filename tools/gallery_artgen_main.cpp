@@ -4,10 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <fstream>
-#include <stdexcept>
 #include <string>
 
+#include "tools/artwork/write_file.h"
 #include "tools/gallery_artwork/gallery_artwork.h"
 
 namespace {
@@ -17,13 +16,6 @@ constexpr const char* kDefaultFontRoot = "/usr/share/fonts/truetype";
 int usage() {
     std::fprintf(stderr, "usage: warpfx_gallery_artgen [--fonts DIR] OUTPUT_DIR\n");
     return 2;
-}
-
-void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 }  // namespace
@@ -43,7 +35,7 @@ int main(int argc, char** argv) {
     if (outputDir.empty()) return usage();
     try {
         for (const artwork::ArtworkFile& file : artwork::generateGalleryArtwork(fontRoot)) {
-            writeFile(outputDir + "/" + file.fileName, file.bytes);
+            artwork::writeFile(outputDir + "/" + file.fileName, file.bytes);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "warpfx_gallery_artgen: %s\n", e.what());
