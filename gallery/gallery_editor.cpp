@@ -49,6 +49,11 @@ CPluginControl* CGalleryEditor::control(int index) const {
 bool CGalleryEditor::open(void* parentWindow) {
     AEffGUIEditor::open(parentWindow);
     frame = new CFrame(CRect(rect.left, rect.top, rect.right, rect.bottom), parentWindow, this);
+    // No display, or a parent that does not exist: the host must hear that nothing opened.
+    if (!frame->isOpen()) {
+        close();
+        return false;
+    }
     frame->setBackground(bitmaps[kGalleryPanelBitmap]);
     for (int p = 0; p < kGalleryParamCount; ++p) shownValues[p] = effect->getParameter(p);
     // In table order, so that groups exist before the members that follow them.

@@ -134,6 +134,14 @@ TEST_F(GalleryEditorTest, TheButtonLightsTheLampWhichDecaysOverTheTicks) {
     EXPECT_EQ(lamp->getValue(), 0.0f);
 }
 
+TEST_F(GalleryEditorTest, WithoutAWindowItDoesNotOpen) {
+    os::headless::state().refuseWindows = true;
+    EXPECT_FALSE(editor->open(os::headless::addFakeWindow(nullptr, {720, 400}, true)));
+    EXPECT_EQ(editor->getFrame(), nullptr);
+    EXPECT_EQ(editor->control(0), nullptr);
+    editor->idle();
+}
+
 TEST_F(GalleryEditorTest, ClosedItHoldsNoControlsAndIdleDoesNothing) {
     editor->close();
     EXPECT_EQ(editor->control(0), nullptr);
