@@ -28,7 +28,7 @@ constexpr double kSampleRate = 44100.0;
 struct Implementation {
     const char* name;
     void (*setup)(WarpEngineParams*, WarpEngine*);
-    void (*processReplacing)(float*, float*, float*, float*, int32_t, WarpEngine*);
+    void (*processReplacing)(const float*, const float*, float*, float*, int32_t, WarpEngine*);
 };
 
 const Implementation kFast{"fast", warpEngineSetup, warpEngineProcessReplacing};
@@ -58,22 +58,19 @@ struct Engine {
 };
 
 struct Buffers {
-    std::vector<float> sourceL, sourceR, inL, inR, outL, outR;
+    std::vector<float> inL, inR, outL, outR;
 
-    explicit Buffers(float level) : sourceL(kBlock), sourceR(kBlock), inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock)
+    explicit Buffers(float level) : inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock)
     {
         std::mt19937 random(7);
         std::uniform_real_distribution<float> sample(-level, level);
         for (int32_t i = 0; i < kBlock; ++i) {
-            sourceL[i] = sample(random);
-            sourceR[i] = sample(random);
+            inL[i] = sample(random);
+            inR[i] = sample(random);
         }
     }
-    // The replacing kernel writes its dry output into the inputs; each block starts afresh.
     void run(Engine& engine)
     {
-        std::memcpy(inL.data(), sourceL.data(), sizeof(float) * kBlock);
-        std::memcpy(inR.data(), sourceR.data(), sizeof(float) * kBlock);
         engine.impl.processReplacing(inL.data(), inR.data(), outL.data(), outR.data(), kBlock,
                                      engine.state.get());
         benchmark::DoNotOptimize(outL.data());

@@ -15,9 +15,14 @@ float clampUnit(float value)
     return value > 1.0f ? 1.0f : value;
 }
 
-// A host sample that is not finite enters as silence, so that it cannot reach the
-// reverb's lines and ring there for good.
-float finiteOrSilence(float sample) { return std::isfinite(sample) ? sample : 0.0f; }
+// A host sample that is not finite enters as silence, and one too large for any signal
+// is held at the loudest size, so that nothing the grains or the reverb's feedback make
+// of it can leave the float range and ring in their buffers for good.
+float enteringSample(float sample)
+{
+    const float held = std::isfinite(sample) ? std::copysign(kWarpLoudestSample, sample) : 0.0f;
+    return std::fabs(sample) <= kWarpLoudestSample ? sample : held;
+}
 
 int targetGrainLength(const WarpEngine& state)
 {
@@ -44,8 +49,8 @@ void warpOneSample(float inL, float inR, float* dryL, float* dryR, int target, W
     const int h = n / 2;
 
     const int pos = state->writePos;
-    state->inputL[pos] = finiteOrSilence(inL);
-    state->inputR[pos] = finiteOrSilence(inR);
+    state->inputL[pos] = enteringSample(inL);
+    state->inputR[pos] = enteringSample(inR);
     // Right after a grain step in which the hop has grown by one, the read lands one
     // place before the accumulator: nothing has been added there.
     const int read = pos - h;
@@ -76,8 +81,8 @@ void warpGrains(const float* inL, const float* inR, float* dryL, float* dryR, in
         }
         const int32_t run = std::min<int32_t>(count - i, n - pos);
         for (int32_t s = 0; s < run; ++s) {
-            state->inputL[pos + s] = finiteOrSilence(inL[i + s]);
-            state->inputR[pos + s] = finiteOrSilence(inR[i + s]);
+            state->inputL[pos + s] = enteringSample(inL[i + s]);
+            state->inputR[pos + s] = enteringSample(inR[i + s]);
         }
         std::memcpy(dryL + i, state->outputL + pos - h, sizeof(float) * run);
         std::memcpy(dryR + i, state->outputR + pos - h, sizeof(float) * run);
@@ -85,6 +90,26 @@ void warpGrains(const float* inL, const float* inR, float* dryL, float* dryR, in
         i += run;
         if (state->writePos >= n)
             warpEngineGrainStep(state, n, h);
+    }
+}
+
+using ReverbPass = void (*)(const float* dryL, const float* dryR, float* outL, float* outR,
+                            int32_t count, RoomReverb* reverb);
+
+// The grain warper fills the engine's own dry chunk, which the reverb then mixes into the
+// outputs: the host's inputs are only read, and each chunk of them is read before the
+// outputs that may share their memory are written.
+void processInChunks(const float* inL, const float* inR, float* outL, float* outR, int32_t count,
+                     WarpEngine* state, ReverbPass reverbPass)
+{
+    if (state->initialised == 0 || count <= 0)
+        return;
+    float* const dryL = state->dry.left;
+    float* const dryR = state->dry.right;
+    for (int32_t done = 0; done < count; done += kWarpChunkSize) {
+        const int32_t n = std::min<int32_t>(kWarpChunkSize, count - done);
+        warpGrains(inL + done, inR + done, dryL, dryR, n, state);
+        reverbPass(dryL, dryR, outL + done, outR + done, n, &state->reverb);
     }
 }
 
@@ -112,31 +137,14 @@ void warpEngineSetup(WarpEngineParams* params, WarpEngine* state)
     state->initialised = 1;
 }
 
-void warpEngineProcess(float* inL, float* inR, float* outL, float* outR, int32_t count,
-                       WarpEngine* state)
+void warpEngineProcess(const float* inL, const float* inR, float* outL, float* outR,
+                       int32_t count, WarpEngine* state)
 {
-    if (state->initialised == 0 || count <= 0)
-        return;
-    // The dry output goes through the reverb a slice at a time, from the stack.
-    constexpr int32_t kSlice = 256;
-    float dryL[kSlice];
-    float dryR[kSlice];
-    for (int32_t done = 0; done < count; done += kSlice) {
-        const int32_t n = std::min(kSlice, count - done);
-        warpGrains(inL + done, inR + done, dryL, dryR, n, state);
-        roomReverbBlockAdd(dryL, dryR, outL + done, outR + done, n, &state->reverb);
-    }
+    processInChunks(inL, inR, outL, outR, count, state, roomReverbBlockAdd);
 }
 
-void warpEngineProcessReplacing(float* inL, float* inR, float* outL, float* outR, int32_t count,
-                                WarpEngine* state)
+void warpEngineProcessReplacing(const float* inL, const float* inR, float* outL, float* outR,
+                                int32_t count, WarpEngine* state)
 {
-    if (state->initialised == 0 || count <= 0)
-        return;
-    warpGrains(inL, inR, outL, outR, count, state);
-    if (inL != outL)
-        std::memmove(inL, outL, sizeof(float) * count);
-    if (inR != outR)
-        std::memmove(inR, outR, sizeof(float) * count);
-    roomReverbBlock(inL, inR, outL, outR, count, &state->reverb);
+    processInChunks(inL, inR, outL, outR, count, state, roomReverbBlock);
 }

@@ -10,6 +10,11 @@
 constexpr int kWarpBufferSize = 4096;
 // The longest resampled grain: 512 samples stretched by 2, both ends included.
 constexpr int kWarpMaxStretch = 1025;
+// Longer blocks are processed in chunks of this many samples.
+constexpr int kWarpChunkSize = 1024;
+// A host sample beyond this size (180 dB over full scale) enters held at it, keeping
+// every value the grains and the reverb derive from it far inside the float range.
+constexpr float kWarpLoudestSample = 1e9f;
 
 // The five parameter values, in parameter order. The set-up clamps them in place.
 struct WarpEngineParams {
@@ -32,6 +37,12 @@ struct WarpResamplePositions {
     double weight[kWarpMaxStretch];
 };
 
+// The grain warper's output for one chunk of a block, on its way into the reverb.
+struct WarpDryChunk {
+    float left[kWarpChunkSize];
+    float right[kWarpChunkSize];
+};
+
 struct WarpEngine {
     int32_t initialised;
     float warp;
@@ -49,13 +60,16 @@ struct WarpEngine {
     int32_t writePos;
     RoomReverb reverb;
     WarpResamplePositions resample;
+    WarpDryChunk dry;
 };
 
 int32_t warpEngineStateSize();
 void warpEngineSetup(WarpEngineParams* params, WarpEngine* state);
+// The kernels only read the inputs, which may be the outputs' own memory. A sample that
+// is not finite enters as silence.
 // Adds the result into the outputs.
-void warpEngineProcess(float* inL, float* inR, float* outL, float* outR, int32_t count,
-                       WarpEngine* state);
-// Overwrites the outputs; the inputs receive the grain warper's dry output.
-void warpEngineProcessReplacing(float* inL, float* inR, float* outL, float* outR, int32_t count,
-                                WarpEngine* state);
+void warpEngineProcess(const float* inL, const float* inR, float* outL, float* outR,
+                       int32_t count, WarpEngine* state);
+// Overwrites the outputs.
+void warpEngineProcessReplacing(const float* inL, const float* inR, float* outL, float* outR,
+                                int32_t count, WarpEngine* state);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "engine/denormal_guard.h"
@@ -118,19 +120,33 @@ TEST(GrainKernel, ReplacingInPlaceEqualsSeparateBuffers)
     }
 }
 
-// The replacing kernel hands the grain warper's dry output back through the inputs.
-TEST(GrainKernel, ReplacingLeavesTheDryOutputInTheInputs)
+// The host's inputs are only read, in blocks shorter and longer than the engine's chunk.
+TEST(GrainKernel, KernelsNeverWriteTheInputs)
 {
-    EnginePtr wet = makeEngine(Settings{0.3f, 0.6f, 0.2f, 1.0f, 0.2f});
-    EnginePtr dryOnly = makeEngine(Settings{0.3f, 0.6f, 0.2f, 0.0f, 0.2f});
-    Stereo in = noise(2000, 7, 0.5f);
-    const Stereo dry = process(dryOnly.get(), Kernel::replacing, in);
-    Stereo out(in.frames());
-    warpEngineProcessReplacing(in.left.data(), in.right.data(), out.left.data(), out.right.data(),
-                               2000, wet.get());
-    EXPECT_TRUE(bitIdentical(in.left, dry.left));
-    EXPECT_TRUE(bitIdentical(in.right, dry.right));
-    EXPECT_FALSE(bitIdentical(out.left, dry.left));
+    const Stereo input = noise(5600, 7, 0.5f);
+    for (Kernel kernel : kKernels) {
+        SCOPED_TRACE(kernelName(kernel));
+        EnginePtr engine = makeEngine(Settings{0.3f, 0.6f, 0.2f, 1.0f, 0.2f});
+        const Stereo in = input;
+        Stereo out(input.frames());
+        for (size_t done = 0; done < input.frames(); done += 2800) {
+            for (const size_t count : {300, 2500}) {
+                const size_t at = done + (count == 300 ? 0 : 300);
+                const auto frames = static_cast<int32_t>(count);
+                if (kernel == Kernel::replacing)
+                    warpEngineProcessReplacing(in.left.data() + at, in.right.data() + at,
+                                               out.left.data() + at, out.right.data() + at, frames,
+                                               engine.get());
+                else
+                    warpEngineProcess(in.left.data() + at, in.right.data() + at,
+                                      out.left.data() + at, out.right.data() + at, frames,
+                                      engine.get());
+            }
+        }
+        EXPECT_TRUE(bitIdentical(in.left, input.left));
+        EXPECT_TRUE(bitIdentical(in.right, input.right));
+        EXPECT_GT(*std::max_element(out.left.begin(), out.left.end()), 0.01f);
+    }
 }
 
 TEST(GrainKernel, NothingHappensForNoSamplesOrBeforeTheFirstSetUp)
@@ -220,6 +236,114 @@ TEST(GrainKernel, NonFiniteInputIsSilence)
         const Stereo tail = process(engine.get(), kernel, Stereo(60000));
         EXPECT_TRUE(allZero(tail.slice(50000, 10000).left));
         EXPECT_TRUE(allZero(tail.slice(50000, 10000).right));
+    }
+}
+
+// Warp 0, Pitch 1/3, Filter 0 and no reverb pass each sample two samples late, as it
+// entered the engine.
+TEST(GrainKernel, HugeInputEntersHeldAtTheLoudestSize)
+{
+    const struct {
+        float in;
+        float entered;
+    } cases[] = {
+        {3e38f, 1e9f},
+        {-FLT_MAX, -1e9f},
+        {1.0000001e9f, 1e9f},
+        {1e9f, 1e9f},
+        {-999999936.0f, -999999936.0f},
+        {INFINITY, 0.0f},
+        {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+    };
+    for (Kernel kernel : kKernels) {
+        SCOPED_TRACE(kernelName(kernel));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.in);
+            EnginePtr engine = makeEngine(Settings{0, 1.0f / 3.0f, 0, 0, 0});
+            Stereo input(20);
+            input.left[10] = c.in;
+            input.right[11] = -c.in;
+            const Stereo out = process(engine.get(), kernel, input);
+            EXPECT_EQ(out.left[12], c.entered);
+            EXPECT_EQ(out.right[13], -c.entered);
+        }
+    }
+}
+
+bool allFinite(const float* values, size_t count)
+{
+    return std::all_of(values, values + count, [](float x) { return std::isfinite(x); });
+}
+
+bool stateFinite(const WarpEngine& e)
+{
+    for (const float* buffer : {e.inputL, e.inputR, e.outputL, e.outputR, e.grainL, e.grainR,
+                                e.stretchL, e.stretchR}) {
+        if (!allFinite(buffer, kWarpBufferSize))
+            return false;
+    }
+    return allFinite(e.reverb.lineA, kRoomReverbLineSize) &&
+           allFinite(e.reverb.lineB, kRoomReverbLineSize);
+}
+
+// A tenth of a second at 3e38, or one FLT_MAX sample every 1000 frames, in an ordinary
+// signal: the output stays finite, nothing non-finite stays in the engine, and at the
+// default room the tail is silent again within 30 seconds.
+TEST(GrainKernel, HugeInputLeavesTheEngineFiniteAndRingsOut)
+{
+    Stereo burst = sine(44100, 100.0, 77.0, 0.5f);
+    std::fill(burst.left.begin() + 10000, burst.left.begin() + 14410, 3e38f);
+    std::fill(burst.right.begin() + 10000, burst.right.begin() + 14410, -3e38f);
+    Stereo sparse = noise(44100, 12, 0.5f);
+    for (size_t i = 500; i < sparse.frames(); i += 1000) {
+        sparse.left[i] = FLT_MAX;
+        sparse.right[i] = i % 2000 == 500 ? -FLT_MAX : FLT_MAX;
+    }
+    const Settings settings[] = {kDefaults, {1, 1, 1, 1, 1}, {0, 0, 0, 1, 0.95f},
+                                 {0.6f, 0.05f, 0.4f, 0.8f, 0.7f}};
+    const DenormalGuard guard;
+    for (Kernel kernel : kKernels) {
+        for (const Stereo* input : {&burst, &sparse}) {
+            for (const Settings& s : settings) {
+                SCOPED_TRACE(testing::Message() << kernelName(kernel) << ", warp " << s.warp
+                                                << ", room " << s.roomSize
+                                                << (input == &burst ? ", burst" : ", sparse"));
+                EnginePtr engine = makeEngine(s);
+                const Stereo out = processInBlocks(engine.get(), kernel, *input, {512});
+                const Stereo tail = processInBlocks(engine.get(), kernel, Stereo(30 * 44100), {4096});
+                EXPECT_TRUE(allFinite(out.left.data(), out.frames()));
+                EXPECT_TRUE(allFinite(out.right.data(), out.frames()));
+                EXPECT_TRUE(allFinite(tail.left.data(), tail.frames()));
+                EXPECT_TRUE(allFinite(tail.right.data(), tail.frames()));
+                EXPECT_TRUE(stateFinite(*engine));
+                if (s.roomSize == kDefaults.roomSize) {
+                    EXPECT_TRUE(allZero(tail.slice(29 * 44100, 44100).left));
+                    EXPECT_TRUE(allZero(tail.slice(29 * 44100, 44100).right));
+                }
+            }
+        }
+    }
+}
+
+// The loudest input with signs at random, at settings where the grains overlap most and
+// the room rings longest, keeps every value of the engine finite.
+TEST(GrainKernel, LoudestInputKeepsTheStateFinite)
+{
+    std::mt19937 random(99);
+    Stereo input(10 * 44100);
+    for (size_t i = 0; i < input.frames(); ++i) {
+        input.left[i] = random() % 2 ? FLT_MAX : -FLT_MAX;
+        input.right[i] = random() % 2 ? FLT_MAX : -FLT_MAX;
+    }
+    const DenormalGuard guard;
+    for (const Settings& s : {Settings{0, 0, 0, 1, 1}, Settings{1, 0, 0, 1, 1},
+                              Settings{0.05f, 0.02f, 0, 1, 1}, Settings{0.5f, 1, 0, 1, 0.95f}}) {
+        SCOPED_TRACE(s.warp);
+        EnginePtr engine = makeEngine(s);
+        const Stereo out = processInBlocks(engine.get(), Kernel::replacing, input, {512});
+        EXPECT_TRUE(allFinite(out.left.data(), out.frames()));
+        EXPECT_TRUE(allFinite(out.right.data(), out.frames()));
+        EXPECT_TRUE(stateFinite(*engine));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "tests/engine/literal_engine.h"
 
 #include <cmath>
+#include <vector>
 
 namespace literal {
 namespace {
@@ -16,7 +17,16 @@ float clamp01(float value)
     return value;
 }
 
-float entering(float sample) { return std::isfinite(sample) ? sample : 0.0f; }
+// A clamp written with comparisons against the limit could become a minimum and a
+// maximum, which flush a denormal sample; the sample must enter with its bits.
+float entering(float sample)
+{
+    if (!std::isfinite(sample))
+        return 0.0f;
+    if (std::fabs(sample) <= 1e9f)
+        return sample;
+    return sample > 0.0f ? 1e9f : -1e9f;
+}
 
 double window(int i, int n)
 {
@@ -185,7 +195,8 @@ void setup(WarpEngineParams* params, WarpEngine* state)
     state->initialised = 1;
 }
 
-void process(float* inL, float* inR, float* outL, float* outR, int32_t count, WarpEngine* state)
+void process(const float* inL, const float* inR, float* outL, float* outR, int32_t count,
+             WarpEngine* state)
 {
     if (state->initialised == 0)
         return;
@@ -197,21 +208,16 @@ void process(float* inL, float* inR, float* outL, float* outR, int32_t count, Wa
     }
 }
 
-void processReplacing(float* inL, float* inR, float* outL, float* outR, int32_t count,
+void processReplacing(const float* inL, const float* inR, float* outL, float* outR, int32_t count,
                       WarpEngine* state)
 {
     if (state->initialised == 0 || count <= 0)
         return;
-    for (int32_t i = 0; i < count; ++i) {
-        float dryL;
-        float dryR;
-        warpSample(inL[i], inR[i], &dryL, &dryR, state);
-        outL[i] = dryL;
-        inL[i] = dryL;
-        outR[i] = dryR;
-        inR[i] = dryR;
-    }
-    reverbBlock(inL, inR, outL, outR, count, &state->reverb);
+    std::vector<float> dryL(count);
+    std::vector<float> dryR(count);
+    for (int32_t i = 0; i < count; ++i)
+        warpSample(inL[i], inR[i], &dryL[i], &dryR[i], state);
+    reverbBlock(dryL.data(), dryR.data(), outL, outR, count, &state->reverb);
 }
 
 void reverbSetup(float amount, float roomSize, RoomReverb* reverb)

@@ -1,6 +1,7 @@
-// A literal transcription of the engine's steps, kept as the reference the engine is held
-// to bit for bit: every cosine taken where it is used, every index advanced and wrapped
-// one by one, nothing hoisted. It works on the same state block as the engine.
+// The engine written plainly, one sample and one step at a time, kept as the reference
+// the engine is held to bit for bit: every cosine taken where it is used, every index
+// advanced and wrapped one by one, nothing hoisted. It works on the same state block as
+// the engine.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +11,9 @@
 namespace literal {
 
 void setup(WarpEngineParams* params, WarpEngine* state);
-void process(float* inL, float* inR, float* outL, float* outR, int32_t count, WarpEngine* state);
-void processReplacing(float* inL, float* inR, float* outL, float* outR, int32_t count,
+void process(const float* inL, const float* inR, float* outL, float* outR, int32_t count,
+             WarpEngine* state);
+void processReplacing(const float* inL, const float* inR, float* outL, float* outR, int32_t count,
                       WarpEngine* state);
 
 void reverbSetup(float amount, float roomSize, RoomReverb* reverb);

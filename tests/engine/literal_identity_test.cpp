@@ -33,14 +33,15 @@ struct Twins {
         literal::setup(&b, literal.get());
     }
 
-    // The engine's own caches after the described state are left out.
+    // The engine's own caches and its dry chunk, which the reference does not keep, are
+    // left out.
     bool statesEqual() const
     {
         return std::memcmp(fast.get(), literal.get(), offsetof(WarpEngine, resample)) == 0;
     }
 
-    // One block through both engines; the inputs are copied for each, as the replacing
-    // kernel writes into them. Returns false on the first difference in any buffer.
+    // One block through both engines, each from its own copy of the buffers. Returns false
+    // on the first difference in an output, or if the engine wrote into its inputs.
     bool block(Kernel kernel, const Stereo& input, const Stereo& held, bool inPlace)
     {
         Stereo inFast = input, inLiteral = input;
@@ -61,9 +62,12 @@ struct Twins {
             literal::process(inLiteral.left.data(), inLiteral.right.data(), literalOutL, literalOutR,
                              count, literal.get());
         }
-        return bitIdentical(inFast.left, inLiteral.left) && bitIdentical(inFast.right, inLiteral.right) &&
-               bitIdentical(outFast.left, outLiteral.left) &&
-               bitIdentical(outFast.right, outLiteral.right);
+        const Stereo& fastResult = inPlace ? inFast : outFast;
+        const Stereo& literalResult = inPlace ? inLiteral : outLiteral;
+        const bool inputsKept = inPlace || (bitIdentical(inFast.left, input.left) &&
+                                            bitIdentical(inFast.right, input.right));
+        return inputsKept && bitIdentical(fastResult.left, literalResult.left) &&
+               bitIdentical(fastResult.right, literalResult.right);
     }
 };
 
@@ -120,6 +124,29 @@ TEST(LiteralIdentity, GoldenInputsInEverySetting)
                     ASSERT_TRUE(twins.block(kernel, part, Stereo(part.frames()), false)) << done;
                     ASSERT_TRUE(twins.statesEqual()) << done;
                 }
+            }
+        }
+    }
+}
+
+// Samples too large for any signal, in bursts and alone, enter both engines alike.
+TEST(LiteralIdentity, HugeInputInEverySetting)
+{
+    Stereo input = noise(12000, 23, 1.0f);
+    std::fill(input.left.begin() + 2000, input.left.begin() + 2600, 3e38f);
+    std::fill(input.right.begin() + 2300, input.right.begin() + 2400, -FLT_MAX);
+    for (size_t i = 5000; i < input.frames(); i += 701)
+        input.left[i] = i % 2 ? 2e9f : -1.5e10f;
+    const DenormalGuard guard;
+    for (Kernel kernel : {Kernel::replacing, Kernel::accumulating}) {
+        for (const Settings& settings : kGoldenSettings) {
+            SCOPED_TRACE(testing::Message() << "kernel " << static_cast<int>(kernel) << ", warp "
+                                            << settings.warp << ", pitch " << settings.pitch);
+            Twins twins(settings);
+            for (size_t done = 0; done < input.frames(); done += 1500) {
+                const Stereo part = input.slice(done, std::min<size_t>(1500, input.frames() - done));
+                ASSERT_TRUE(twins.block(kernel, part, Stereo(part.frames()), false)) << done;
+                ASSERT_TRUE(twins.statesEqual()) << done;
             }
         }
     }

@@ -160,6 +160,25 @@ TEST(AudioPath, NonFiniteInputLeavesOutputFiniteAndDecaysToSilence)
     }
 }
 
+// A tenth of a second at 3e38 at the defaults: the output stays finite throughout and
+// is silent again half a minute later.
+TEST(AudioPath, HugeInputLeavesOutputFiniteAndSilentAgain)
+{
+    for (EntryPoint entry : {EntryPoint::Replacing, EntryPoint::Accumulating}) {
+        auto effect = newEffect();
+        StereoBuffer input(31 * 44100);
+        const StereoBuffer signal = makeTestSignal(44100);
+        std::copy(signal.left.begin(), signal.left.end(), input.left.begin());
+        std::copy(signal.right.begin(), signal.right.end(), input.right.begin());
+        std::fill(input.left.begin() + 20000, input.left.begin() + 24410, 3e38f);
+        std::fill(input.right.begin() + 20000, input.right.begin() + 24410, -3e38f);
+
+        const StereoBuffer output = render(*effect, input, entry, fixedBlocks(512));
+        EXPECT_TRUE(allFinite(output));
+        EXPECT_EQ(peak(output, output.frames() - 44100, output.frames()), 0.0f);
+    }
+}
+
 TEST(AudioPath, ZeroFramesChangeNothing)
 {
     const StereoBuffer input = makeTestSignal(4096);

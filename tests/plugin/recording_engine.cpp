@@ -45,12 +45,13 @@ void warpEngineSetup(WarpEngineParams* params, WarpEngine* state)
     state->initialised = 1;
 }
 
-void warpEngineProcess(float*, float*, float*, float*, int32_t count, WarpEngine* state)
+void warpEngineProcess(const float*, const float*, float*, float*, int32_t count, WarpEngine* state)
 {
     record.kernels.push_back({false, count, state, denormalsFlushed()});
 }
 
-void warpEngineProcessReplacing(float*, float*, float*, float*, int32_t count, WarpEngine* state)
+void warpEngineProcessReplacing(const float*, const float*, float*, float*, int32_t count,
+                                WarpEngine* state)
 {
     record.kernels.push_back({true, count, state, denormalsFlushed()});
 }
