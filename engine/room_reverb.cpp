@@ -1,5 +1,5 @@
 #include "engine/room_reverb.h"
-#include "engine/room_reverb_lanes.h"
+#include "engine/room_reverb_step.h"
 
 #include <algorithm>
 #include <cstring>
@@ -72,70 +72,16 @@ bool positionsApart(const int32_t* positions, int32_t last, int32_t width)
     return true;
 }
 
-// Any positions, one sample at a time: every value is read back from the lines where the
-// steps read it, so taps that meet give the same result as they would one by one.
-template <ReverbOutput output>
-void runSingle(const float* dryL, const float* dryR, float* outL, float* outR, int32_t count,
-               const int32_t* positions, const ReverbGains& gains, RoomReverb* reverb)
-{
-    const int32_t w = positions[0];
-    const int32_t t0 = positions[1], t1 = positions[2], t2 = positions[3], t3 = positions[4];
-    const int32_t t4 = positions[5], t5 = positions[6], t6 = positions[7], t7 = positions[8];
-    const int32_t t8 = positions[9], t9 = positions[10], t10 = positions[11], t11 = positions[12];
-    const int32_t t12 = positions[13], t13 = positions[14], t14 = positions[15], t15 = positions[16];
-    const double k = gains.feedback;
-    const double k2 = gains.coupling;
-
-    for (int32_t s = 0; s < count; ++s) {
-        float* const a = reverb->lineA + s;
-        float* const b = reverb->lineB + s;
-        // Read both dry samples before any output is written: they may share memory.
-        const double xL = dryL[s];
-        const double xR = dryR[s];
-
-        const float sb = static_cast<float>(
-            double{0.0125f} * b[t0] + double{0.05f} * b[t2] + double{0.25f} * b[t6] +
-            double{0.15f} * b[t4] +
-            (double{0.35f} * b[t9] - double{0.325f} * b[t8] - double{0.375f} * b[t10]) +
-            double{0.4f} * b[t11] + double{0.15f} * b[t12] + double{0.2f} * b[t13] +
-            double{0.25f} * b[t14] + double{0.3f} * b[t15]);
-        const float sa = static_cast<float>(
-            double{0.025f} * a[t1] + double{0.1f} * a[t3] + double{0.3f} * a[t7] +
-            double{0.2f} * a[t5] + (double{0.325f} * a[t8] - double{0.35f} * a[t9]) +
-            double{0.4f} * a[t11] + double{0.375f} * a[t10] + double{0.15f} * a[t12] +
-            double{0.2f} * a[t13] + double{0.25f} * a[t14] + double{0.3f} * a[t15]);
-
-        const float left = static_cast<float>(sa * gains.wetThreeQuarters + gains.dry * xL);
-        const float right = static_cast<float>(sb * gains.wetThreeQuarters + gains.dry * xR);
-        if constexpr (output == ReverbOutput::add) {
-            outL[s] += left;
-            outR[s] += right;
-        } else {
-            outL[s] = left;
-            outR[s] = right;
-        }
-
-        a[w] = static_cast<float>(-(xL + k * a[w]));
-        b[w] = static_cast<float>(-(xR + k * b[w]));
-
-        a[t3] = static_cast<float>(a[t3] - k2 * b[t0]);
-        b[t0] = static_cast<float>(b[t0] + k2 * a[t3]);
-        b[t2] = static_cast<float>(b[t2] - k2 * a[t1]);
-        a[t1] = static_cast<float>(a[t1] + k2 * b[t2]);
-        a[t7] = static_cast<float>(a[t7] - k2 * b[t4]);
-        b[t4] = static_cast<float>(b[t4] + k2 * a[t7]);
-        b[t6] = static_cast<float>(b[t6] - k2 * a[t5]);
-        a[t5] = static_cast<float>(a[t5] + k2 * b[t6]);
-        a[t11] = static_cast<float>(a[t11] - k2 * b[t8]);
-        b[t8] = static_cast<float>(b[t8] + k2 * a[t11]);
-        b[t10] = static_cast<float>(b[t10] - k2 * a[t9]);
-        a[t9] = static_cast<float>(a[t9] + k2 * b[t10]);
-        a[t15] = static_cast<float>(a[t15] - k2 * b[t12]);
-        b[t12] = static_cast<float>(b[t12] + k2 * a[t15]);
-        b[t14] = static_cast<float>(b[t14] - k2 * a[t13]);
-        a[t13] = static_cast<float>(a[t13] + k2 * b[t14]);
-    }
-}
+// One sample alone, in double arithmetic.
+struct OneLane {
+    using Value = double;
+    static constexpr int32_t width = 1;
+    static Value broadcast(double v) { return v; }
+    static Value load(const float* p) { return *p; }
+    static void store(float* p, Value v) { *p = static_cast<float>(v); }
+    static Value toFloat(Value v) { return static_cast<float>(v); }
+    static Value negate(Value v) { return -v; }
+};
 
 // Two neighbouring samples side by side, each lane rounded exactly as one sample alone.
 struct TwoLanes {
@@ -221,21 +167,24 @@ void runStretch(const float* dryL, const float* dryR, float* outL, float* outR, 
     if (width >= FourLanes::width) {
 #if WARPFX_REVERB_AVX
         if (kHasAvx)
-            done = roomReverbLanesAvx(output, dryL, dryR, outL, outR, count, positions, gains, reverb);
+            done = roomReverbGroupsAvx(output, dryL, dryR, outL, outR, count, positions, gains,
+                                       reverb);
         else
 #endif
-            done = runLanes<FourLanes, output>(dryL, dryR, outL, outR, count, positions, gains,
-                                               reverb);
+            done = runGroups<FourLanes, TapsReadOnce, output>(dryL, dryR, outL, outR, count,
+                                                              positions, gains, reverb);
     }
     if (width >= TwoLanes::width && count - done >= TwoLanes::width) {
         const Shifted at(positions, done);
-        done += runLanes<TwoLanes, output>(dryL + done, dryR + done, outL + done, outR + done,
-                                           count - done, at.positions, gains, reverb);
+        done += runGroups<TwoLanes, TapsReadOnce, output>(dryL + done, dryR + done, outL + done,
+                                                          outR + done, count - done, at.positions,
+                                                          gains, reverb);
     }
     if (done < count) {
         const Shifted at(positions, done);
-        runSingle<output>(dryL + done, dryR + done, outL + done, outR + done, count - done,
-                          at.positions, gains, reverb);
+        runGroups<OneLane, TapsReadEachTime, output>(dryL + done, dryR + done, outL + done,
+                                                     outR + done, count - done, at.positions,
+                                                     gains, reverb);
     }
 }
 

@@ -1,7 +1,7 @@
 // The reverb's groups of four samples in AVX registers. This file alone is compiled for
 // AVX, and everything in it stays inside it, so no code of it can stand in for the
 // baseline build of a shared function.
-#include "engine/room_reverb_lanes.h"
+#include "engine/room_reverb_step.h"
 
 #include <immintrin.h>
 
@@ -24,13 +24,14 @@ struct AvxLanes {
 
 }  // namespace
 
-int32_t roomReverbLanesAvx(ReverbOutput output, const float* dryL, const float* dryR, float* outL,
-                           float* outR, int32_t count, const int32_t* positions,
-                           const ReverbGains& gains, RoomReverb* reverb)
+int32_t roomReverbGroupsAvx(ReverbOutput output, const float* dryL, const float* dryR,
+                            float* outL, float* outR, int32_t count, const int32_t* positions,
+                            const ReverbGains& gains, RoomReverb* reverb)
 {
     if (output == ReverbOutput::add)
-        return runLanes<AvxLanes, ReverbOutput::add>(dryL, dryR, outL, outR, count, positions,
-                                                     gains, reverb);
-    return runLanes<AvxLanes, ReverbOutput::overwrite>(dryL, dryR, outL, outR, count, positions,
-                                                       gains, reverb);
+        return runGroups<AvxLanes, TapsReadOnce, ReverbOutput::add>(dryL, dryR, outL, outR, count,
+                                                                    positions, gains, reverb);
+    return runGroups<AvxLanes, TapsReadOnce, ReverbOutput::overwrite>(dryL, dryR, outL, outR,
+                                                                      count, positions, gains,
+                                                                      reverb);
 }

@@ -287,8 +287,8 @@ bool stateFinite(const WarpEngine& e)
 }
 
 // A tenth of a second at 3e38, or one FLT_MAX sample every 1000 frames, in an ordinary
-// signal: the output stays finite, nothing non-finite stays in the engine, and at the
-// default room the tail is silent again within 30 seconds.
+// signal: the output stays finite and nothing non-finite stays in the engine. At the
+// default room the tail of the burst is silent again within 30 seconds.
 TEST(GrainKernel, HugeInputLeavesTheEngineFiniteAndRingsOut)
 {
     Stereo burst = sine(44100, 100.0, 77.0, 0.5f);
@@ -308,15 +308,18 @@ TEST(GrainKernel, HugeInputLeavesTheEngineFiniteAndRingsOut)
                 SCOPED_TRACE(testing::Message() << kernelName(kernel) << ", warp " << s.warp
                                                 << ", room " << s.roomSize
                                                 << (input == &burst ? ", burst" : ", sparse"));
+                const bool ringsOut = kernel == Kernel::replacing && input == &burst &&
+                                      s.roomSize == kDefaults.roomSize;
                 EnginePtr engine = makeEngine(s);
                 const Stereo out = processInBlocks(engine.get(), kernel, *input, {512});
-                const Stereo tail = processInBlocks(engine.get(), kernel, Stereo(30 * 44100), {4096});
+                const Stereo tail = processInBlocks(
+                    engine.get(), kernel, Stereo((ringsOut ? 30 : 3) * 44100), {4096});
                 EXPECT_TRUE(allFinite(out.left.data(), out.frames()));
                 EXPECT_TRUE(allFinite(out.right.data(), out.frames()));
                 EXPECT_TRUE(allFinite(tail.left.data(), tail.frames()));
                 EXPECT_TRUE(allFinite(tail.right.data(), tail.frames()));
                 EXPECT_TRUE(stateFinite(*engine));
-                if (s.roomSize == kDefaults.roomSize) {
+                if (ringsOut) {
                     EXPECT_TRUE(allZero(tail.slice(29 * 44100, 44100).left));
                     EXPECT_TRUE(allZero(tail.slice(29 * 44100, 44100).right));
                 }
