@@ -10,7 +10,7 @@
 constexpr int kWarpBufferSize = 4096;
 // The longest resampled grain: 512 samples stretched by 2, both ends included.
 constexpr int kWarpMaxStretch = 1025;
-// Longer blocks are processed in chunks of this many samples.
+// The kernels take a block in chunks of at most this many samples.
 constexpr int kWarpChunkSize = 1024;
 // A host sample beyond this size (180 dB over full scale) enters held at it, keeping
 // every value the grains and the reverb derive from it far inside the float range.
@@ -66,7 +66,8 @@ struct WarpEngine {
 int32_t warpEngineStateSize();
 void warpEngineSetup(WarpEngineParams* params, WarpEngine* state);
 // The kernels only read the inputs, which may be the outputs' own memory. A sample that
-// is not finite enters as silence.
+// is not finite enters as silence, one beyond kWarpLoudestSample held at that size.
+
 // Adds the result into the outputs.
 void warpEngineProcess(const float* inL, const float* inR, float* outL, float* outR,
                        int32_t count, WarpEngine* state);

@@ -65,27 +65,33 @@ private:
     void* memory = nullptr;
 };
 
-// Renders with the host's own buffers: inputs on read-only pages, read block by block.
+// Runs frames samples through the entry point in blocks of blockSize, straight from the
+// host's input buffers into its output buffers.
+void processInBlocks(const HostedEffect& effect, EntryPoint entry, int32_t blockSize, float* inL,
+                     float* inR, float* outL, float* outR, size_t frames)
+{
+    for (size_t start = 0; start < frames; start += static_cast<size_t>(blockSize)) {
+        const auto count =
+            static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(blockSize), frames - start));
+        if (entry == EntryPoint::Replacing)
+            effect.processReplacing(inL + start, inR + start, outL + start, outR + start, count);
+        else
+            effect.process(inL + start, inR + start, outL + start, outR + start, count);
+    }
+}
+
 StereoBuffer renderFromReadOnlyInputs(const HostedEffect& effect, const StereoBuffer& input,
                                       EntryPoint entry, int32_t blockSize)
 {
     const ReadOnlySamples left(input.left);
     const ReadOnlySamples right(input.right);
     StereoBuffer out(input.frames());
-    for (size_t start = 0; start < input.frames(); start += static_cast<size_t>(blockSize)) {
-        const auto frames =
-            static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(blockSize), input.frames() - start));
-        float* outL = out.left.data() + start;
-        float* outR = out.right.data() + start;
-        if (entry == EntryPoint::Replacing)
-            effect.processReplacing(left.data() + start, right.data() + start, outL, outR, frames);
-        else
-            effect.process(left.data() + start, right.data() + start, outL, outR, frames);
-    }
+    processInBlocks(effect, entry, blockSize, left.data(), right.data(), out.left.data(),
+                    out.right.data(), input.frames());
     return out;
 }
 
-TEST(HostileHost, InputsOnReadOnlyPagesAreOnlyRead)
+TEST(HostileHostAudio, InputsOnReadOnlyPagesAreOnlyRead)
 {
     const StereoBuffer input = makeTestSignal(kThreeSeconds);
     for (EntryPoint entry : {EntryPoint::Replacing, EntryPoint::Accumulating}) {
@@ -100,26 +106,17 @@ TEST(HostileHost, InputsOnReadOnlyPagesAreOnlyRead)
 
 // A host that mixes its input in again as a dry path, or hands it to a second plug-in,
 // finds it as it was.
-TEST(HostileHost, InputsAreUnchangedAfterEveryBlock)
+TEST(HostileHostAudio, InputsAreUnchangedAfterEveryBlock)
 {
     const StereoBuffer input = makeTestSignal(kThreeSeconds);
     for (EntryPoint entry : {EntryPoint::Replacing, EntryPoint::Accumulating}) {
         for (int32_t blockSize : {1, 7, 512, 65536}) {
             SCOPED_TRACE(testing::Message() << "entry " << static_cast<int>(entry) << ", blocks of "
                                             << blockSize);
-            auto effect = newEffect();
             StereoBuffer in = input;
             StereoBuffer out(input.frames());
-            for (size_t start = 0; start < input.frames(); start += static_cast<size_t>(blockSize)) {
-                const auto frames = static_cast<int32_t>(
-                    std::min<size_t>(static_cast<size_t>(blockSize), input.frames() - start));
-                float* args[4] = {in.left.data() + start, in.right.data() + start,
-                                  out.left.data() + start, out.right.data() + start};
-                if (entry == EntryPoint::Replacing)
-                    effect->processReplacing(args[0], args[1], args[2], args[3], frames);
-                else
-                    effect->process(args[0], args[1], args[2], args[3], frames);
-            }
+            processInBlocks(*newEffect(), entry, blockSize, in.left.data(), in.right.data(),
+                            out.left.data(), out.right.data(), input.frames());
             EXPECT_TRUE(in == input);
         }
     }
@@ -127,7 +124,7 @@ TEST(HostileHost, InputsAreUnchangedAfterEveryBlock)
 
 // The engine carries on across suspend and resume, and runs whether or not the host
 // ever resumed: the output is the same as without those calls.
-TEST(HostileHost, ProcessBeforeResumeAndAfterSuspend)
+TEST(HostileHostAudio, ProcessBeforeResumeAndAfterSuspend)
 {
     const StereoBuffer input = makeTestSignal(kThreeSeconds);
     for (EntryPoint entry : {EntryPoint::Replacing, EntryPoint::Accumulating}) {
@@ -156,7 +153,7 @@ TEST(HostileHost, ProcessBeforeResumeAndAfterSuspend)
     }
 }
 
-TEST(HostileHost, BlocksOfOneSevenAnd65536Frames)
+TEST(HostileHostAudio, BlocksOfOneSevenAnd65536Frames)
 {
     const StereoBuffer input = makeTestSignal(kThreeSeconds);
     for (EntryPoint entry : {EntryPoint::Replacing, EntryPoint::Accumulating}) {
@@ -173,7 +170,7 @@ TEST(HostileHost, BlocksOfOneSevenAnd65536Frames)
 }
 
 // Any rate, sent between any two blocks, changes nothing: the engine counts in samples.
-TEST(HostileHost, SampleRateChangedBetweenBlocks)
+TEST(HostileHostAudio, SampleRateChangedBetweenBlocks)
 {
     const StereoBuffer input = makeTestSignal(kThreeSeconds);
     const StereoBuffer expected = render(*newEffect(), input, EntryPoint::Replacing, fixedBlocks(700));
