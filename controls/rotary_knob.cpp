@@ -28,7 +28,7 @@ int CRotaryKnob::shownFrame() const { return stripFrame(float(frameCount) * valu
 
 void CRotaryKnob::draw(CDrawContext* context) {
     if (CBitmap* strip = currentBackground()) {
-        const CPoint offset(bitmapOffset.x, bitmapOffset.y + shownFrame() * frameHeight);
+        const CPoint offset(bitmapOffset.x, stripFrameTop(bitmapOffset.y, shownFrame(), frameHeight));
         drawImage(*context, strip, size, offset, transparent);
     }
     setDirty(false);

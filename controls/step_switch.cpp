@@ -25,7 +25,7 @@ int CHorizontalStepSwitch::shownFrame() const {
 
 void CHorizontalStepSwitch::draw(CDrawContext* context) {
     if (CBitmap* strip = currentBackground()) {
-        const CPoint offset(bitmapOffset.x, bitmapOffset.y + shownFrame() * frameHeight);
+        const CPoint offset(bitmapOffset.x, stripFrameTop(bitmapOffset.y, shownFrame(), frameHeight));
         drawImage(*context, strip, size, offset, transparent);
     }
     setDirty(false);

@@ -32,7 +32,8 @@ CPoint point(LayoutPoint p) { return CPoint(p.x, p.y); }
 template <typename Fader>
 CPluginControl* buildFader(const FactoryInput& in, int32_t trackOrigin) {
     const ControlSpec& r = in.record;
-    return new Fader(in.rect, in.listener, r.tag, trackOrigin + r.word1, trackOrigin + r.word2,
+    return new Fader(in.rect, in.listener, r.tag, layoutCoordinate(int64_t(trackOrigin) + r.word1),
+                     layoutCoordinate(int64_t(trackOrigin) + r.word2),
                      bitmap(in, r.background), bitmap(in, r.altBackground),
                      bitmap(in, r.handleBitmap), bitmap(in, r.altHandleBitmap),
                      point(r.bitmapOffset), point(r.drawOrigin), r.transparent != 0,

@@ -2,6 +2,7 @@
 // bitmaps, and the class-specific words that feed its constructor and setters.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -51,10 +52,18 @@ inline CColor colourFromWord(int32_t word) {
     return CColor{uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), 0};
 }
 
+// Record coordinates far beyond any frame are held at this distance, so that sums
+// and differences of edges stay within 32 bits wherever the toolkit takes them.
+constexpr int32_t kLayoutCoordinateLimit = 1 << 24;
+
+inline int32_t layoutCoordinate(int64_t value) {
+    return int32_t(std::clamp<int64_t>(value, -kLayoutCoordinateLimit, kLayoutCoordinateLimit));
+}
+
 // The record's rectangle with negative sizes mirrored, in the toolkit's convention.
 inline CRect normalisedRect(const ControlSpec& spec) {
-    int32_t left = spec.width < 0 ? spec.x + spec.width : spec.x;
-    int32_t top = spec.height < 0 ? spec.y + spec.height : spec.y;
-    return CRect(left, top, left + (spec.width < 0 ? -spec.width : spec.width),
-                 top + (spec.height < 0 ? -spec.height : spec.height));
+    const int64_t x = spec.x, y = spec.y;
+    const int64_t xEnd = x + spec.width, yEnd = y + spec.height;
+    return CRect(layoutCoordinate(std::min(x, xEnd)), layoutCoordinate(std::min(y, yEnd)),
+                 layoutCoordinate(std::max(x, xEnd)), layoutCoordinate(std::max(y, yEnd)));
 }

@@ -1,5 +1,7 @@
 #include "platform/gui/bitmap.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "platform/gui/bmp_decoder.h"
@@ -35,25 +37,27 @@ namespace {
 enum class Skip { Nothing, KeyColour, Mask };
 
 // Copies the part of the bitmap that lies inside dest, the bitmap and the context.
+// Offsets may lie anywhere in 32 bits, so the bitmap's place is reckoned in 64.
 void blit(const CBitmap& bitmap, const std::vector<uint8_t>& mask, CDrawContext* context,
           const CRect& dest, const CPoint& offset, Skip skip) {
     if (context == nullptr || !bitmap.isLoaded()) return;
     const uint32_t key = toPixel(bitmap.getTransparentColor());
-    // Destination pixels whose source lies inside the bitmap.
-    const CRect source(dest.left - offset.x, dest.top - offset.y,
-                       dest.left - offset.x + bitmap.getWidth(),
-                       dest.top - offset.y + bitmap.getHeight());
-    const CRect area = dest.intersected(source).intersected(
-        CRect(0, 0, context->getWidth(), context->getHeight()));
-    if (area.isEmpty()) return;
+    // Where the bitmap's top left pixel lands in the context.
+    const int64_t sourceLeft = int64_t(dest.left) - offset.x;
+    const int64_t sourceTop = int64_t(dest.top) - offset.y;
+    const int64_t left = std::max<int64_t>({dest.left, sourceLeft, 0});
+    const int64_t top = std::max<int64_t>({dest.top, sourceTop, 0});
+    const int64_t right = std::min<int64_t>({dest.right, sourceLeft + bitmap.getWidth(), context->getWidth()});
+    const int64_t bottom = std::min<int64_t>({dest.bottom, sourceTop + bitmap.getHeight(), context->getHeight()});
+    if (left >= right || top >= bottom) return;
     const uint32_t* pixels = bitmap.pixels().data();
     uint32_t* out = context->getPixels();
     const bool useMask = skip == Skip::Mask && !mask.empty();
-    for (int y = area.top; y < area.bottom; ++y) {
-        const size_t sourceRow = size_t(y - dest.top + offset.y) * size_t(bitmap.getWidth());
+    for (int64_t y = top; y < bottom; ++y) {
+        const size_t sourceRow = size_t(y - sourceTop) * size_t(bitmap.getWidth());
         uint32_t* outRow = out + size_t(y) * size_t(context->getWidth());
-        for (int x = area.left; x < area.right; ++x) {
-            const size_t s = sourceRow + size_t(x - dest.left + offset.x);
+        for (int64_t x = left; x < right; ++x) {
+            const size_t s = sourceRow + size_t(x - sourceLeft);
             if (skip == Skip::KeyColour && (pixels[s] & 0xFFFFFF) == key) continue;
             if (useMask && mask[s] != 0) continue;
             outRow[x] = pixels[s] & 0xFFFFFF;

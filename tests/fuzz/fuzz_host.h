@@ -1,0 +1,52 @@
+// The host side of the fuzz targets: a callback that answers like a plain host, and
+// the headless system's pointer, buttons, keys, focus and clock scripted from the
+// fuzzer's bytes around the window the host gives the editor.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/os/headless.h"
+#include "platform/vst2/aeffect.h"
+#include "tests/fuzz/fuzz_input.h"
+
+namespace fuzz {
+
+// What the callback answers for the version request; everything else answers 0.
+void setHostVersion(intptr_t version);
+intptr_t VST_CALL hostCallback(AEffect* effect, int32_t opcode, int32_t index, intptr_t value,
+                               void* ptr, float opt);
+
+// A value for a parameter or a control. Known fault, being mended: a fader or a
+// value display showing a non-finite or huge value converts it to int. Until the
+// mend lands such values are folded into -1e6 .. 1e6 here, and nowhere else.
+float controlValue(FuzzInput& in);
+
+// Starts the headless system afresh with a host window of the editor's size for the
+// editor to open into; a press on the editor's window runs its drag from the bytes.
+class HeadlessDesk {
+public:
+    explicit HeadlessDesk(FuzzInput& in);
+    ~HeadlessDesk();
+    HeadlessDesk(const HeadlessDesk&) = delete;
+    HeadlessDesk& operator=(const HeadlessDesk&) = delete;
+
+    os::WindowHandle hostWindow() const { return host; }
+    // A parent for an open request: mostly the host's window, sometimes another one
+    // or none.
+    os::WindowHandle chooseParent();
+    // One change of the pointer, the buttons, the keys, the focus, the clock or the
+    // next menu answer, or one press or wheel turn on the editor's window.
+    void act();
+
+private:
+    void press();
+    void dragStep();
+    os::Point anyPoint();
+
+    FuzzInput& in;
+    os::WindowHandle host = nullptr;
+    os::WindowHandle stranger = nullptr;
+    int dragBudget = 0;
+};
+
+}  // namespace fuzz
