@@ -11,6 +11,10 @@ int roundToPixel(double x) { return int(std::floor(x + 0.5)); }
 
 const CPoint kAbsent(-1, -1);
 
+// Every point is two parameters; no host offers more than a few thousand, and a
+// layout word beyond that would only have the curve allocate without end.
+constexpr int kMaxPointCount = 4096;
+
 }  // namespace
 
 CCurveEditor::CCurveEditor(const CRect& size, CControlListener* listener, long tag,
@@ -20,7 +24,7 @@ CCurveEditor::CCurveEditor(const CRect& size, CControlListener* listener, long t
     : CGroupControl(size, listener, tag, background, altBackground, handleBitmap,
                     altHandleBitmap, nullptr, CPoint(), CPoint(), transparentDrawing, false, 0,
                     0.0f, false, 0),
-      pointCount(std::max(pointCount, 0)),
+      pointCount(std::clamp(pointCount, 0, kMaxPointCount)),
       groupNumber(groupNumber),
       coordinates(size_t(this->pointCount) * 2, 0.0f),
       pixelPositions(size_t(this->pointCount), CPoint(0, 0)),

@@ -6,7 +6,7 @@
 // ellipse when its centre (x + 0.5, y + 0.5) lies inside or on the ellipse. The
 // outline is the set of filled pixels with at least one of their four neighbours
 // outside; so the outline always lies on the filled shape and never outside rect.
-// The test runs in whole numbers (doubled coordinates), so it is exact.
+// The test runs in doubled coordinates, so it is exact (see EllipseTest).
 //
 // Polygon rule: even-odd at pixel centres. A pixel is filled when a ray from its
 // centre crosses the outline an odd number of times; pixel centres never meet a vertex
@@ -21,21 +21,27 @@
 
 namespace {
 
+// In doubles: exact while the rectangle is below 8192 pixels each way (every product
+// stays below 2^53), and for rectangles far larger than any window a close
+// approximation that cannot overflow.
 struct EllipseTest {
-    int64_t sumX, sumY;    // left + right, top + bottom
-    int64_t w2, h2, w2h2;  // squared width, height and their product
+    double sumX, sumY;    // left + right, top + bottom
+    double w2, h2, w2h2;  // squared width, height and their product
 
     explicit EllipseTest(const CRect& r)
-        : sumX(int64_t(r.left) + r.right), sumY(int64_t(r.top) + r.bottom),
-          w2(int64_t(r.width()) * r.width()), h2(int64_t(r.height()) * r.height()), w2h2(w2 * h2) {}
+        : sumX(double(r.left) + r.right), sumY(double(r.top) + r.bottom),
+          w2(square(double(r.right) - r.left)), h2(square(double(r.bottom) - r.top)),
+          w2h2(w2 * h2) {}
+
+    static double square(double v) { return v * v; }
 
     // The pixel centre, doubled and relative to the doubled centre.
-    int64_t dx(int x) const { return 2 * int64_t(x) + 1 - sumX; }
-    int64_t dy(int y) const { return 2 * int64_t(y) + 1 - sumY; }
+    double dx(int x) const { return 2.0 * x + 1.0 - sumX; }
+    double dy(int y) const { return 2.0 * y + 1.0 - sumY; }
 
     bool inside(int x, int y) const {
-        const int64_t X = dx(x);
-        const int64_t Y = dy(y);
+        const double X = dx(x);
+        const double Y = dy(y);
         return X * X * h2 + Y * Y * w2 <= w2h2;
     }
     bool onOutline(int x, int y) const {
@@ -53,7 +59,7 @@ void forEachPixel(const CRect& rect, int width, int height, Visit visit) {
 }
 
 // a x b with y pointing up: positive when b lies counter-clockwise of a.
-int64_t cross(int64_t ax, int64_t ay, int64_t bx, int64_t by) { return ax * by - ay * bx; }
+double cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 
 }  // namespace
 
@@ -79,17 +85,17 @@ void CDrawContext::drawArc(const CRect& rect, const CPoint& start, const CPoint&
     if (rect.isEmpty()) return;
     const EllipseTest ellipse(rect);
     // Directions with y pointing up, so that counter-clockwise means what it shows.
-    int64_t sx = 2 * int64_t(start.x) - ellipse.sumX, sy = ellipse.sumY - 2 * int64_t(start.y);
-    int64_t ex = 2 * int64_t(end.x) - ellipse.sumX, ey = ellipse.sumY - 2 * int64_t(end.y);
+    double sx = 2.0 * start.x - ellipse.sumX, sy = ellipse.sumY - 2.0 * start.y;
+    double ex = 2.0 * end.x - ellipse.sumX, ey = ellipse.sumY - 2.0 * end.y;
     if (sx == 0 && sy == 0) sx = 1;
     if (ex == 0 && ey == 0) ex = 1;
-    const int64_t sweep = cross(sx, sy, ex, ey);
+    const double sweep = cross(sx, sy, ex, ey);
     // The same ray twice is the whole ellipse, as for the classic arc call.
     const bool whole = sweep == 0 && sx * ex + sy * ey > 0;
     const uint32_t pixel = toPixel(frameColor);
     forEachPixel(rect, width, height, [&](int x, int y) {
         if (!ellipse.onOutline(x, y)) return;
-        const int64_t px = ellipse.dx(x), py = -ellipse.dy(y);
+        const double px = ellipse.dx(x), py = -ellipse.dy(y);
         const bool afterStart = cross(sx, sy, px, py) >= 0;
         const bool beforeEnd = cross(px, py, ex, ey) >= 0;
         const bool in = whole || (sweep >= 0 ? afterStart && beforeEnd : afterStart || beforeEnd);
@@ -115,7 +121,7 @@ void CDrawContext::fillPolygon(const CPoint* points, int count) {
             const CPoint& a = points[i];
             const CPoint& b = points[(i + 1) % count];
             if ((a.y < centre) == (b.y < centre)) continue;
-            crossings.push_back(a.x + (centre - a.y) * double(b.x - a.x) / double(b.y - a.y));
+            crossings.push_back(a.x + (centre - a.y) * (double(b.x) - a.x) / (double(b.y) - a.y));
         }
         std::sort(crossings.begin(), crossings.end());
         uint32_t* row = pixels + size_t(y) * width;
