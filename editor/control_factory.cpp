@@ -26,14 +26,17 @@ CBitmap* bitmap(const FactoryInput& in, int32_t number) {
     return bitmapFromNumber(in.context, number);
 }
 
-CPoint point(LayoutPoint p) { return CPoint(p.x, p.y); }
+// Words and points that measure pixels, held where layoutCoordinate holds edges.
+int32_t pixels(int64_t measure) { return layoutCoordinate(measure); }
+
+CPoint point(LayoutPoint p) { return CPoint(pixels(p.x), pixels(p.y)); }
 
 // Kinds 0 and 1 differ only in the axis the track ends are measured along.
 template <typename Fader>
 CPluginControl* buildFader(const FactoryInput& in, int32_t trackOrigin) {
     const ControlSpec& r = in.record;
-    return new Fader(in.rect, in.listener, r.tag, layoutCoordinate(int64_t(trackOrigin) + r.word1),
-                     layoutCoordinate(int64_t(trackOrigin) + r.word2),
+    return new Fader(in.rect, in.listener, r.tag, pixels(int64_t(trackOrigin) + r.word1),
+                     pixels(int64_t(trackOrigin) + r.word2),
                      bitmap(in, r.background), bitmap(in, r.altBackground),
                      bitmap(in, r.handleBitmap), bitmap(in, r.altHandleBitmap),
                      point(r.bitmapOffset), point(r.drawOrigin), r.transparent != 0,
@@ -103,14 +106,14 @@ CPluginControl* toggleSwitch(const FactoryInput& in) {
 
 CPluginControl* momentaryButton(const FactoryInput& in) {
     const ControlSpec& r = in.record;
-    return new CMomentaryButton(in.rect, in.listener, r.tag, r.word1, bitmap(in, r.background),
+    return new CMomentaryButton(in.rect, in.listener, r.tag, pixels(r.word1), bitmap(in, r.background),
                                 bitmap(in, r.altBackground), point(r.bitmapOffset));
 }
 
 CPluginControl* barMeter(const FactoryInput& in) {
     const ControlSpec& r = in.record;
     return new CBarMeter(in.rect, in.listener, r.tag, bitmap(in, r.background),
-                         bitmap(in, r.handleBitmap), r.styleFlags, r.word1);
+                         bitmap(in, r.handleBitmap), r.styleFlags, pixels(r.word1));
 }
 
 CPluginControl* decayingFrameDisplay(const FactoryInput& in) {
@@ -150,8 +153,8 @@ CPluginControl* noteKeyboard(const FactoryInput& in) {
     const ControlSpec& r = in.record;
     return new CNoteKeyboard(in.rect, in.listener, r.tag, bitmap(in, r.background),
                              bitmap(in, r.altBackground), bitmap(in, r.handleBitmap),
-                             bitmap(in, r.altHandleBitmap), point(r.drawOrigin), r.word4, r.word2,
-                             r.word3);
+                             bitmap(in, r.altHandleBitmap), point(r.drawOrigin), r.word4, pixels(r.word2),
+                             pixels(r.word3));
 }
 
 CPluginControl* curveEditor(const FactoryInput& in) {
@@ -165,8 +168,8 @@ CPluginControl* xyPad(const FactoryInput& in) {
     const ControlSpec& r = in.record;
     return new CXYPad(in.rect, in.listener, r.tag, bitmap(in, r.background),
                       bitmap(in, r.altBackground), bitmap(in, r.handleBitmap),
-                      bitmap(in, r.altHandleBitmap), r.word2, r.word3, r.word4, r.word5,
-                      r.transparent != 0, r.handleTransparent != 0, r.styleFlags);
+                      bitmap(in, r.altHandleBitmap), pixels(r.word2), pixels(r.word3),
+                      pixels(r.word4), pixels(r.word5), r.transparent != 0, r.handleTransparent != 0, r.styleFlags);
 }
 
 CPluginControl* polarPad(const FactoryInput& in) {
@@ -174,7 +177,8 @@ CPluginControl* polarPad(const FactoryInput& in) {
     return new CPolarPad(in.rect, in.listener, r.tag, bitmap(in, r.background),
                          bitmap(in, r.altBackground), bitmap(in, r.handleBitmap),
                          bitmap(in, r.altHandleBitmap), r.handleTransparent != 0, r.styleFlags,
-                         r.word4, r.word5, r.word2, r.word3, r.word6, r.word7);
+                         pixels(r.word4), pixels(r.word5), pixels(r.word2), pixels(r.word3),
+                         pixels(r.word6), pixels(r.word7));
 }
 
 // The polar pad's record, with the handle size moved to words 8 and 9 to make room
@@ -184,13 +188,15 @@ CPluginControl* sectorPad(const FactoryInput& in) {
     return new CSectorPad(in.rect, in.listener, r.tag, bitmap(in, r.background),
                           bitmap(in, r.altBackground), bitmap(in, r.handleBitmap),
                           bitmap(in, r.altHandleBitmap), r.handleTransparent != 0, r.styleFlags,
-                          r.word4, r.word5, r.word2, r.word3, r.word8, r.word9,
+                          pixels(r.word4), pixels(r.word5), pixels(r.word2), pixels(r.word3),
+                          pixels(r.word8), pixels(r.word9),
                           bitmap(in, r.word6), bitmap(in, r.word7), r.word10);
 }
 
 CPluginControl* multiSlider(const FactoryInput& in) {
     const ControlSpec& r = in.record;
-    return new CMultiSlider(in.rect, in.listener, r.tag, r.word2, r.word3, bitmap(in, r.background),
+    return new CMultiSlider(in.rect, in.listener, r.tag, pixels(r.word2), pixels(r.word3),
+                            bitmap(in, r.background),
                             bitmap(in, r.altBackground), bitmap(in, r.handleBitmap),
                             bitmap(in, r.altHandleBitmap), point(r.bitmapOffset),
                             point(r.drawOrigin), r.transparent != 0, r.handleTransparent != 0,

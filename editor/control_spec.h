@@ -52,9 +52,11 @@ inline CColor colourFromWord(int32_t word) {
     return CColor{uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), 0};
 }
 
-// Record coordinates far beyond any frame are held at this distance, so that sums
-// and differences of edges stay within 32 bits wherever the toolkit takes them.
-constexpr int32_t kLayoutCoordinateLimit = 1 << 24;
+// A frame is the size of its background bitmap, at most a screen. Record coordinates
+// farther out than this lie off any frame and are held here, so that a control's
+// rectangle (and the surface it may draw into off screen) stays of a size a screen
+// could show, and sums of edges stay within 32 bits.
+constexpr int32_t kLayoutCoordinateLimit = 4096;
 
 inline int32_t layoutCoordinate(int64_t value) {
     return int32_t(std::clamp<int64_t>(value, -kLayoutCoordinateLimit, kLayoutCoordinateLimit));

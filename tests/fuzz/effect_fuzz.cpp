@@ -259,7 +259,7 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput in(data, size);
-    fuzz::HeadlessDesk desk(in);
+    fuzz::HeadlessDesk desk(in, fuzz::controlValue);
     fuzz::setHostVersion(in.below(8) == 0 ? intptr_t(in.anyInt()) : 2400);
     AEffect* effect = createEffectInstance(fuzz::hostCallback, createEffectEditor);
     if (effect == nullptr) return 0;

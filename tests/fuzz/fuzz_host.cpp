@@ -34,7 +34,8 @@ intptr_t VST_CALL hostCallback(AEffect*, int32_t opcode, int32_t, intptr_t, void
     return opcode == audioMasterVersion ? gHostVersion : 0;
 }
 
-HeadlessDesk::HeadlessDesk(FuzzInput& in) : in(in) {
+HeadlessDesk::HeadlessDesk(FuzzInput& in, ValueSource wheelDistance)
+    : in(in), wheelDistance(wheelDistance) {
     os::headless::reset();
     host = os::headless::addFakeWindow(nullptr, kEditorSize, true);
     stranger = os::headless::addFakeWindow(nullptr, {640, 480}, true);
@@ -93,7 +94,7 @@ void HeadlessDesk::act() {
         press();
         break;
     case 8:
-        os::headless::wheel(os::headless::lastWindow(), anyPoint(), in.anyFloat(),
+        os::headless::wheel(os::headless::lastWindow(), anyPoint(), wheelDistance(in),
                             in.byte() & 0x3f);
         break;
     }

@@ -23,9 +23,11 @@ float controlValue(FuzzInput& in);
 
 // Starts the headless system afresh with a host window of the editor's size for the
 // editor to open into; a press on the editor's window runs its drag from the bytes.
+// Wheel turns are as far as wheelDistance says.
 class HeadlessDesk {
 public:
-    explicit HeadlessDesk(FuzzInput& in);
+    using ValueSource = float (*)(FuzzInput& in);
+    HeadlessDesk(FuzzInput& in, ValueSource wheelDistance);
     ~HeadlessDesk();
     HeadlessDesk(const HeadlessDesk&) = delete;
     HeadlessDesk& operator=(const HeadlessDesk&) = delete;
@@ -44,6 +46,7 @@ private:
     os::Point anyPoint();
 
     FuzzInput& in;
+    ValueSource wheelDistance;
     os::WindowHandle host = nullptr;
     os::WindowHandle stranger = nullptr;
     int dragBudget = 0;
