@@ -3,11 +3,13 @@
 // are recorded. Everything runs on the calling thread.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/os/os.h"
+#include "platform/os/common/pointer_events.h"
 
 namespace os::headless {
 
@@ -33,6 +35,11 @@ struct WindowRecord {
     WindowEvents* events = nullptr;
     Point origin;         // top left corner on the screen; tests may move it
     bool invalid = false; // invalidate() was called and no pumpEvents has painted yet
+    // Pointer events the system holds for the window, oldest first (Motion, Press or
+    // Release): the reads during a press's handling take them; a pump outside one
+    // drops them.
+    std::deque<PointerEvent> pointerEvents;
+    PointerEventSource* pointerSource = nullptr;
 };
 
 struct State {
@@ -78,8 +85,13 @@ WindowHandle addFakeWindow(WindowHandle parent, Size size, bool titleBar);
 // The window that createChildWindow made last, or null.
 WindowRecord* lastWindow();
 // Delivers a press or a wheel turn to a child window as the window system would:
-// the pointer is put at the point first (where is in window pixels).
+// the pointer is put at the point first (where is in window pixels). During the
+// handling the reads answer the event, then the window's pending pointer events,
+// then the scripted live state.
 void press(WindowRecord* window, Point where, int buttons);
 void wheel(WindowRecord* window, Point where, float distance, int buttons);
+// A click that is over before it is handled: the live buttons are left as they
+// are, the release waits among the pending events, then the press is delivered.
+void click(WindowRecord* window, Point where, int buttons);
 
 }  // namespace os::headless

@@ -118,6 +118,15 @@ void EditorSession::pressWithCtrl(EditorPoint p) {
 
 void EditorSession::releaseWithCtrl() { xdotool({"mouseup", "1", "keyup", "Control_L"}); }
 
+void EditorSession::click(EditorPoint p) {
+    xdotool({"mousemove", std::to_string(placement_.x + p.x), std::to_string(placement_.y + p.y), "click", "1"});
+}
+
+void EditorSession::clickWithCtrl(EditorPoint p) {
+    xdotool({"mousemove", std::to_string(placement_.x + p.x), std::to_string(placement_.y + p.y), "keydown",
+             "Control_L", "click", "1", "keyup", "Control_L"});
+}
+
 void EditorSession::wheelUp(EditorPoint p) {
     xdotool({"mousemove", std::to_string(placement_.x + p.x), std::to_string(placement_.y + p.y), "click", "4"});
 }

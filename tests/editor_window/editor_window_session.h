@@ -63,11 +63,12 @@ public:
     void moveTo(EditorPoint p);
     void press();
     void release();
-    // Ctrl and the left button go down at p, and up again. The plug-in reads the
-    // buttons as they are when it handles the press, so a test holds them until the
-    // press has had its effect.
+    // Ctrl and the left button go down at p, and up again when the test says.
     void pressWithCtrl(EditorPoint p);
     void releaseWithCtrl();
+    // A left click at p with no hold at all (a touchpad tap), without and with Ctrl.
+    void click(EditorPoint p);
+    void clickWithCtrl(EditorPoint p);
     void wheelUp(EditorPoint p);
     void tapKey(const std::string& key);
     void holdKey(const std::string& key);

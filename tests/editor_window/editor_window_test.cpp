@@ -138,6 +138,51 @@ TEST_P(EditorWindow, DraggingAFaderFollowsThePointerWithinAnEditBracket) {
     expectExitValues(result, withValue(0, 0.2));
 }
 
+// Clicks with no hold at all are over before the plug-in's next poll handles them.
+TEST_P(EditorWindow, ClicksOfNoLengthMoveAFaderAndResetItWithCtrl) {
+    auto editor = openFocused();
+    ASSERT_FALSE(HasFailure());
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 10; ++i) {
+        const int y = kValueOneY + 12 * i;  // value 1 - i/12
+        editor->click({kWarpFaderX, y});
+        ASSERT_TRUE(editor->waitForAutomateCount(0, size_t(2 * i - 1))) << "click " << i << "\n" << editor->transcript();
+        editor->clickWithCtrl({kWarpFaderX, y});
+        ASSERT_TRUE(editor->waitForAutomateCount(0, size_t(2 * i))) << "Ctrl+click " << i << "\n"
+                                                                    << editor->transcript();
+        expected.insert(expected.end(), {"begin edit 0", automateLine(0, 1.0 - i / 12.0), "end edit 0",
+                                         automateLine(0, 0.2)});
+    }
+    const hosttest::ProcessResult result = editor->close();
+    const std::vector<std::string> out = hosttest::lines(result.out);
+    ASSERT_GE(out.size(), expected.size()) << result.out;
+    EXPECT_EQ(std::vector<std::string>(out.begin(), out.begin() + std::ssize(expected)), expected);
+    expectExitValues(result, withValue(0, 0.2));
+}
+
+TEST_P(EditorWindow, DragsStillFollowThePointerAndEndOnRelease) {
+    auto editor = openFocused();
+    ASSERT_FALSE(HasFailure());
+    for (int i = 1; i <= 10; ++i) {
+        editor->moveTo({kWarpFaderX, kValueOneY});
+        editor->press();
+        ASSERT_TRUE(editor->waitForAutomateCount(0, size_t(2 * i - 1))) << "drag " << i << "\n" << editor->transcript();
+        editor->moveTo({kWarpFaderX, kValueOneY + 12 * i});
+        ASSERT_TRUE(editor->waitForAutomateCount(0, size_t(2 * i))) << "drag " << i << "\n" << editor->transcript();
+        editor->release();
+        ASSERT_TRUE(editor->waitForEdits(0, [&](const EditLines& e) { return e.ends == i; })) << "drag " << i;
+    }
+    const hosttest::ProcessResult result = editor->close();
+    const EditLines lines = editor->edits(0);
+    EXPECT_EQ(lines.begins, 10);
+    ASSERT_EQ(lines.automated.size(), 20u) << result.out;
+    for (int i = 1; i <= 10; ++i) {
+        EXPECT_THAT(lines.automated[size_t(2 * i - 2)], DoubleEq(1.0)) << i;
+        EXPECT_THAT(lines.automated[size_t(2 * i - 1)], DoubleNear(1.0 - i / 12.0, 1e-6)) << i;
+    }
+    expectExitValues(result, withValue(0, lines.automated.back()));
+}
+
 TEST_P(EditorWindow, DraggingAValueDisplayStepsByThePixelsMovedAndPutsThePointerBack) {
     auto editor = openFocused();
     ASSERT_FALSE(HasFailure());

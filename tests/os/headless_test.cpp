@@ -1,5 +1,6 @@
 // The headless backend as the toolkit and the controls' tests drive it.
 #include <cstring>
+#include <ostream>
 #include <memory>
 #include <string>
 
@@ -152,6 +153,130 @@ TEST_F(Headless, PressAndWheelArriveInWindowPixelsWithThePointerThere) {
 
     hl::wheel(record, {1, 1}, -1.0f, 0);
     EXPECT_EQ(events.wheels, std::vector<float>{-1.0f});
+}
+
+// Reads as the controls' drag loops do: the buttons, then the pointer, then an idle
+// pass, for as long as the left button is down.
+struct DragReader : WindowEvents {
+    struct Read {
+        int buttons;
+        Point where;
+        bool operator==(const Read& other) const {
+            return buttons == other.buttons && where.x == other.where.x && where.y == other.where.y;
+        }
+    };
+    ChildWindow* window = nullptr;
+    std::vector<Read> reads;
+    void onPaint() override {}
+    void onMouseDown(Point, int) override {
+        for (int pass = 0; pass < 20; ++pass) {
+            const int buttons = mouseButtons();
+            reads.push_back({buttons, window->pointerPosition()});
+            if (!(buttons & kButtonLeft)) return;
+            window->pumpEvents();
+            sleepMilliseconds(4);
+        }
+    }
+    void onWheel(Point, float, int) override {
+        reads.push_back({mouseButtons(), window->pointerPosition()});
+        reads.push_back({mouseButtons(), window->pointerPosition()});
+    }
+};
+
+void PrintTo(const DragReader::Read& read, std::ostream* out) {
+    *out << "{" << read.buttons << " at " << read.where.x << "," << read.where.y << "}";
+}
+
+TEST_F(Headless, ReadsDuringAPressTakeItsEventsInOrderThenTheLiveState) {
+    using Kind = PointerEvent::Kind;
+    constexpr int L = kButtonLeft, S = kModifierShift, C = kModifierControl;
+    struct Case {
+        const char* name;
+        int pressed;
+        std::vector<PointerEvent> pending;
+        std::vector<DragReader::Read> expected;
+    };
+    const Case cases[] = {
+        {"a click over before it is handled", L, {{Kind::Release, {5, 6}, 0, L}},
+         {{L, {5, 6}}, {L, {5, 6}}, {0, {5, 6}}}},
+        {"with Ctrl", L | C, {{Kind::Release, {5, 6}, C, L}}, {{L | C, {5, 6}}, {L | C, {5, 6}}, {C, {5, 6}}}},
+        {"motion runs taken as their last, up to a change of word, then the release point",
+         L,
+         {{Kind::Motion, {7, 8}, L}, {Kind::Motion, {9, 9}, L}, {Kind::Motion, {9, 12}, L | S},
+          {Kind::Release, {12, 3}, S, L}},
+         {{L, {5, 6}}, {L, {9, 9}}, {L | S, {9, 12}}, {L | S, {12, 3}}, {S, {12, 3}}}},
+        {"another button goes down and up inside the drag", L,
+         {{Kind::Press, {6, 6}, L | kButtonRight}, {Kind::Release, {6, 7}, L, kButtonRight},
+          {Kind::Release, {6, 8}, 0, L}},
+         {{L, {5, 6}}, {L | kButtonRight, {6, 6}}, {L | kButtonRight, {6, 7}}, {L, {6, 7}}, {L, {6, 8}}, {0, {6, 8}}}},
+    };
+    for (const Case& c : cases) {
+        hl::reset();
+        DragReader reader;
+        std::unique_ptr<ChildWindow> window(createChildWindow(host, 20, 20, &reader));
+        reader.window = window.get();
+        hl::WindowRecord* record = hl::lastWindow();
+        record->pointerEvents.assign(c.pending.begin(), c.pending.end());
+        hl::press(record, {5, 6}, c.pressed);
+        EXPECT_EQ(reader.reads, c.expected) << c.name;
+        EXPECT_TRUE(record->pointerEvents.empty()) << c.name;
+    }
+
+    // Nothing pending: the scripted live state, read afresh at every pass.
+    hl::reset();
+    DragReader reader;
+    std::unique_ptr<ChildWindow> window(createChildWindow(host, 20, 20, &reader));
+    reader.window = window.get();
+    int sleeps = 0;
+    hl::state().onSleep = [&] {
+        if (++sleeps == 1) hl::state().pointerScreen = {15, 2};
+        if (sleeps == 2) hl::state().buttons = 0;
+    };
+    hl::state().buttons = L;
+    hl::press(hl::lastWindow(), {5, 6}, L);
+    EXPECT_EQ(reader.reads, (std::vector<DragReader::Read>{{L, {5, 6}}, {L, {15, 2}}, {0, {15, 2}}}));
+
+    // The helper for the first case.
+    reader.reads.clear();
+    hl::click(hl::lastWindow(), {3, 4}, L | C);
+    EXPECT_EQ(reader.reads, (std::vector<DragReader::Read>{{L | C, {3, 4}}, {L | C, {3, 4}}, {C, {3, 4}}}));
+}
+
+TEST_F(Headless, AWheelTurnAnswersItsOwnWordAndAPumpOutsideAPressDropsPointerEvents) {
+    DragReader reader;
+    std::unique_ptr<ChildWindow> window(createChildWindow(host, 20, 20, &reader));
+    reader.window = window.get();
+    hl::WindowRecord* record = hl::lastWindow();
+    record->pointerEvents.push_back({PointerEvent::Kind::Release, {1, 1}, 0, kButtonLeft});
+    hl::wheel(record, {4, 4}, 1.0f, kModifierShift);
+    EXPECT_EQ(reader.reads, (std::vector<DragReader::Read>{{kModifierShift, {4, 4}}, {kModifierShift, {4, 4}}}));
+    EXPECT_EQ(record->pointerEvents.size(), 1u);
+    window->pumpEvents();
+    EXPECT_TRUE(record->pointerEvents.empty());
+    // Outside any handling the reads are live.
+    hl::state().buttons = kButtonRight;
+    EXPECT_EQ(mouseButtons(), kButtonRight);
+}
+
+struct ClosingReader : WindowEvents {
+    std::unique_ptr<ChildWindow> window;
+    std::vector<int> reads;
+    void onPaint() override {}
+    void onMouseDown(Point, int) override {
+        reads.push_back(mouseButtons());
+        window.reset();  // as an editor closed from inside its own drag
+        reads.push_back(mouseButtons());
+    }
+    void onWheel(Point, float, int) override {}
+};
+
+TEST_F(Headless, AWindowDestroyedWhileItsPressIsHandledEndsTheDrag) {
+    ClosingReader closing;
+    closing.window.reset(createChildWindow(host, 20, 20, &closing));
+    hl::state().buttons = kButtonLeft;
+    hl::WindowRecord* record = hl::lastWindow();
+    hl::press(record, {1, 1}, kButtonLeft);
+    EXPECT_EQ(closing.reads, (std::vector<int>{kButtonLeft, 0}));
 }
 
 TEST_F(Headless, CursorIsKeptPerWindowAndRecorded) {

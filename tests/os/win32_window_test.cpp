@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "platform/os/os.h"
@@ -109,6 +110,67 @@ TEST_F(Win32Window, PressesAndWheelArriveWithTheButtonWord) {
     PostMessageA(childWindow(), WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-120)), MAKELPARAM(origin.x + 3, origin.y + 4));
     child->pumpEvents();
     EXPECT_EQ(events.wheels, (std::vector<float>{2.0f, -1.0f}));
+}
+
+// Reads as the controls' drag loops do: the buttons, then the pointer, then an idle
+// pass, for as long as the left button is down.
+struct DragReader : os::WindowEvents {
+    os::ChildWindow* window = nullptr;
+    std::string reads;  // "buttons@x,y " per read
+    void onPaint() override {}
+    void onMouseDown(os::Point, int) override {
+        for (int pass = 0; pass < 50; ++pass) {
+            const int buttons = os::mouseButtons();
+            const os::Point where = window->pointerPosition();
+            reads += std::to_string(buttons) + "@" + std::to_string(where.x) + "," + std::to_string(where.y) + " ";
+            if (!(buttons & os::kButtonLeft)) return;
+            window->pumpEvents();
+            Sleep(4);
+        }
+    }
+    void onWheel(os::Point, float, int) override {
+        reads += "wheel " + std::to_string(os::mouseButtons()) + " ";
+    }
+};
+
+TEST_F(Win32Window, ReadsDuringAPressTakeItsMessagesInOrder) {
+    DragReader reader;
+    child.reset(os::createChildWindow(top, kWidth, kHeight, &reader));
+    reader.window = child.get();
+    pumpThread();
+    struct Message {
+        UINT message;
+        WPARAM keys;
+        int x, y;
+    };
+    struct Case {
+        std::vector<Message> messages;
+        std::string expected;
+    };
+    const std::string L = std::to_string(os::kButtonLeft), LC = std::to_string(os::kButtonLeft | os::kModifierControl),
+                      C = std::to_string(os::kModifierControl), LR = std::to_string(os::kButtonLeft | os::kButtonRight);
+    const Case cases[] = {
+        // A click whose release is queued before the press is handled.
+        {{{WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, 10, 12}, {WM_LBUTTONUP, MK_CONTROL, 10, 12}},
+         LC + "@10,12 " + LC + "@10,12 " + C + "@10,12 "},
+        {{{WM_LBUTTONDOWN, MK_LBUTTON, 5, 6},
+          {WM_MOUSEMOVE, MK_LBUTTON, 7, 8},
+          {WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, 9, 9},
+          {WM_LBUTTONUP, MK_RBUTTON, 12, 3}},
+         L + "@5,6 " + L + "@7,8 " + LR + "@9,9 " + LR + "@12,3 " + std::to_string(os::kButtonRight) + "@12,3 "},
+    };
+    for (const Case& c : cases) {
+        reader.reads.clear();
+        for (const Message& m : c.messages) PostMessageA(childWindow(), m.message, m.keys, MAKELPARAM(m.x, m.y));
+        child->pumpEvents();
+        EXPECT_EQ(reader.reads, c.expected);
+        EXPECT_EQ(GetCapture(), nullptr) << "the press kept the capture";
+    }
+    const os::Point origin = child->screenOrigin();
+    PostMessageA(childWindow(), WM_MOUSEWHEEL, MAKEWPARAM(MK_SHIFT, 120), MAKELPARAM(origin.x + 3, origin.y + 4));
+    reader.reads.clear();
+    child->pumpEvents();
+    EXPECT_EQ(reader.reads, "wheel " + std::to_string(os::kModifierShift) + " ");
 }
 
 TEST_F(Win32Window, PointerAndCursorShape) {

@@ -26,6 +26,30 @@ struct RecordingEvents : os::WindowEvents {
     void onWheel(os::Point, float distance, int) override { wheels.push_back(distance); }
 };
 
+// Reads as the controls' drag loops do: the buttons, then the pointer, then an idle
+// pass (a pump and a short sleep), for as long as the left button is down.
+struct DragReader : os::WindowEvents {
+    struct Read {
+        int buttons;
+        os::Point where;
+    };
+    os::ChildWindow* window = nullptr;
+    std::vector<Read> reads;
+    std::function<void()> duringDrag;  // runs once, after the first pass
+    void onPaint() override {}
+    void onMouseDown(os::Point, int) override {
+        for (int pass = 0; pass < 2000; ++pass) {
+            const int buttons = os::mouseButtons();
+            reads.push_back({buttons, window->pointerPosition()});
+            if (!(buttons & os::kButtonLeft)) return;
+            if (pass == 0 && duringDrag) duringDrag();
+            window->pumpEvents();
+            os::sleepMilliseconds(4);
+        }
+    }
+    void onWheel(os::Point, float, int) override {}
+};
+
 // Polls until the condition holds, for at most five seconds.
 inline bool waitUntil(const std::function<bool()>& condition) {
     for (int i = 0; i < 1000; ++i) {

@@ -80,6 +80,95 @@ TEST_F(X11Window, PressesAndWheelReachTheEventsWithTheButtonWord) {
     EXPECT_EQ(events.wheels, (std::vector<float>{1.0f, -1.0f}));
 }
 
+// The child window with a reader for its presses, on the fixture's host window.
+class X11Drag : public X11Window {
+protected:
+    void SetUp() override {
+        X11Window::SetUp();
+        if (HasFatalFailure()) return;
+        child.reset(os::createChildWindow(reinterpret_cast<os::WindowHandle>(top), kWidth, kHeight, &reader));
+        ASSERT_NE(child, nullptr);
+        reader.window = child.get();
+        childId = reinterpret_cast<Window>(child->handle());
+        ASSERT_TRUE(waitUntil([&] { return viewable(display, childId); }));
+    }
+
+    // Moves the pointer to a point of the child, runs the gestures, and lets one pump
+    // handle whatever they left queued.
+    void gesture(int x, int y, const std::string& gestures) {
+        const os::Point at = onChild(x, y);
+        xdotool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y));
+        xdotool(gestures);
+        ASSERT_TRUE(waitUntil([&] { child->pumpEvents(); return !reader.reads.empty(); }));
+    }
+
+    std::string readsText() const {
+        std::string text;
+        for (const DragReader::Read& r : reader.reads)
+            text += std::to_string(r.buttons) + "@" + std::to_string(r.where.x) + "," + std::to_string(r.where.y) + " ";
+        return text;
+    }
+
+    DragReader reader;
+};
+
+TEST_F(X11Drag, AClickOverBeforeItsPressIsHandledIsStillAPressThenARelease) {
+    constexpr int L = os::kButtonLeft, C = os::kModifierControl;
+    struct Case {
+        const char* gestures;
+        std::string expected;
+    };
+    const Case cases[] = {{"click 1", std::to_string(L) + "@10,12 " + std::to_string(L) + "@10,12 0@10,12 "},
+                          {"keydown ctrl click 1 keyup ctrl", std::to_string(L | C) + "@10,12 " +
+                                                                  std::to_string(L | C) + "@10,12 " +
+                                                                  std::to_string(C) + "@10,12 "}};
+    for (const Case& c : cases) {
+        reader.reads.clear();
+        gesture(10, 12, c.gestures);
+        EXPECT_EQ(readsText(), c.expected) << c.gestures;
+    }
+}
+
+TEST_F(X11Drag, QueuedMotionIsTakenInOrderAndTheDragEndsAtTheReleasePoint) {
+    const os::Point a = onChild(20, 5), b = onChild(30, 40), d = onChild(3, 44);
+    const auto to = [](os::Point p) { return " mousemove " + std::to_string(p.x) + " " + std::to_string(p.y); };
+    gesture(10, 12, "mousedown 1" + to(a) + to(b) + " keydown shift" + to(d) + " mouseup 1 keyup shift");
+    const int L = os::kButtonLeft, S = os::kModifierShift;
+    // Unshifted motion runs together; Shift starts a run of its own.
+    EXPECT_EQ(readsText(), std::to_string(L) + "@10,12 " + std::to_string(L) + "@30,40 " + std::to_string(L | S) +
+                               "@3,44 " + std::to_string(L | S) + "@3,44 " + std::to_string(S) + "@3,44 ");
+}
+
+TEST_F(X11Drag, AHeldDragFollowsTheLiveStateUntilTheRelease) {
+    reader.duringDrag = [&] {
+        const os::Point to = onChild(40, 30);
+        xdotool("mousemove " + std::to_string(to.x) + " " + std::to_string(to.y) + " sleep 0.2 mouseup 1");
+    };
+    gesture(10, 12, "mousedown 1");
+    ASSERT_GE(reader.reads.size(), 3u) << readsText();
+    EXPECT_EQ(reader.reads.front().buttons, os::kButtonLeft);
+    EXPECT_EQ(reader.reads.back().buttons, 0);
+    EXPECT_EQ(reader.reads.back().where.x, 40);
+    EXPECT_EQ(reader.reads.back().where.y, 30);
+    for (size_t i = 0; i + 1 < reader.reads.size(); ++i) EXPECT_EQ(reader.reads[i].buttons, os::kButtonLeft) << i;
+}
+
+TEST_F(X11Drag, AHostWindowDestroyedDuringADragEndsItThoughTheButtonIsHeld) {
+    reader.duringDrag = [&] {
+        XDestroyWindow(display, top);
+        XSync(display, False);
+    };
+    gesture(10, 12, "mousedown 1");
+    EXPECT_EQ(reader.reads.back().buttons, 0) << readsText();
+    EXPECT_LT(reader.reads.size(), 100u) << "the drag went on in a window that is gone";
+    child->pumpEvents();
+    child->present(std::vector<uint32_t>(kWidth * kHeight).data(), kWidth, 0, 0, kWidth, kHeight);
+    EXPECT_EQ(child->pointerPosition().x, 10);
+    xdotool("mouseup 1");
+    child.reset();
+    top = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);  // for TearDown
+}
+
 TEST_F(X11Window, LiveButtonsAndPointerPosition) {
     os::setPointerScreenPosition(onChild(20, 30));
     EXPECT_EQ(os::pointerScreenPosition().x, onChild(20, 30).x);

@@ -43,13 +43,22 @@ WindowRecord* lastWindow() {
 void press(WindowRecord* window, Point where, int buttons) {
     if (window == nullptr || window->events == nullptr) return;
     theState().pointerScreen = {window->origin.x + where.x, window->origin.y + where.y};
+    const HandledPointer handled(*window->pointerSource, HandledPointer::Kind::Press, where, buttons);
     window->events->onMouseDown(where, buttons);
 }
 
 void wheel(WindowRecord* window, Point where, float distance, int buttons) {
     if (window == nullptr || window->events == nullptr) return;
     theState().pointerScreen = {window->origin.x + where.x, window->origin.y + where.y};
+    const HandledPointer handled(*window->pointerSource, HandledPointer::Kind::Wheel, where, buttons);
     window->events->onWheel(where, distance, buttons);
+}
+
+void click(WindowRecord* window, Point where, int buttons) {
+    if (window == nullptr) return;
+    const int released = buttons & (kButtonLeft | kButtonMiddle | kButtonRight);
+    window->pointerEvents.push_back({PointerEvent::Kind::Release, where, buttons & ~released, released});
+    press(window, where, buttons);
 }
 
 }  // namespace os::headless

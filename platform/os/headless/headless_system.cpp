@@ -19,7 +19,10 @@ const State::FakeWindow* findWindow(WindowHandle window) {
 
 }  // namespace
 
-int mouseButtons() { return headless::state().buttons; }
+int mouseButtons() {
+    if (HandledPointer* handled = HandledPointer::current()) return handled->buttons();
+    return headless::state().buttons;
+}
 
 Point pointerScreenPosition() { return headless::state().pointerScreen; }
 

@@ -11,10 +11,11 @@ namespace {
 using headless::State;
 using headless::WindowRecord;
 
-class HeadlessChildWindow final : public ChildWindow {
+class HeadlessChildWindow final : public ChildWindow, private PointerEventSource {
 public:
     HeadlessChildWindow(WindowHandle parent, Size size, WindowEvents* events) {
         record.handle = this;
+        record.pointerSource = this;
         record.parent = parent;
         record.size = size;
         record.pixels.assign(size_t(size.width) * size_t(size.height), 0);
@@ -27,6 +28,7 @@ public:
     // After a reset the state no longer knows this window; then there is nothing
     // to take out.
     ~HeadlessChildWindow() override {
+        HandledPointer::forgetSource(*this);
         State& s = headless::state();
         std::erase(s.windows, &record);
         std::erase_if(s.fakeWindows, [this](const State::FakeWindow& w) { return w.handle == this; });
@@ -51,14 +53,17 @@ public:
     void invalidate() override { record.invalid = true; }
 
     void pumpEvents() override {
+        const HandledPointer* handled = HandledPointer::current();
+        if (!(handled && handled->isFrom(*this))) record.pointerEvents.clear();
         if (!record.invalid) return;
         record.invalid = false;
         if (record.events != nullptr) record.events->onPaint();
     }
 
     Point pointerPosition() const override {
-        const Point screen = headless::state().pointerScreen;
-        return {screen.x - record.origin.x, screen.y - record.origin.y};
+        const HandledPointer* handled = HandledPointer::current();
+        if (handled && handled->isFrom(*this)) return handled->where();
+        return livePointer();
     }
 
     Point screenOrigin() const override { return record.origin; }
@@ -69,6 +74,24 @@ public:
     }
 
 private:
+    Point livePointer() const {
+        const Point screen = headless::state().pointerScreen;
+        return {screen.x - record.origin.x, screen.y - record.origin.y};
+    }
+
+    PointerEvent nextPointerEvent() override {
+        auto& pending = record.pointerEvents;
+        if (pending.empty()) return {PointerEvent::Kind::Live, livePointer(), headless::state().buttons};
+        PointerEvent next = pending.front();
+        pending.pop_front();
+        while (next.kind == PointerEvent::Kind::Motion && !pending.empty() &&
+               pending.front().kind == PointerEvent::Kind::Motion && pending.front().buttons == next.buttons) {
+            next = pending.front();
+            pending.pop_front();
+        }
+        return next;
+    }
+
     WindowRecord record;
 };
 

@@ -4,41 +4,58 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <mutex>
 
+#include "platform/os/common/pointer_events.h"
 #include "platform/os/os.h"
+#include "platform/os/win32/win32_input.h"
 #include "platform/os/win32/win32_module.h"
 
 namespace os {
 
 namespace {
 
-int modifierBits() {
-    int bits = 0;
-    if (GetAsyncKeyState(VK_SHIFT) & 0x8000) bits |= kModifierShift;
-    if (GetAsyncKeyState(VK_CONTROL) & 0x8000) bits |= kModifierControl;
-    if (GetAsyncKeyState(VK_MENU) & 0x8000) bits |= kModifierAlt;
-    return bits;
-}
-
-int buttonBits(WPARAM keys) {
+// The ButtonBits word of a mouse message: its key flags, and Alt as the keyboard was
+// when the message was taken from the queue.
+int wordOf(WPARAM keys) {
     int bits = 0;
     if (keys & MK_LBUTTON) bits |= kButtonLeft;
     if (keys & MK_MBUTTON) bits |= kButtonMiddle;
     if (keys & MK_RBUTTON) bits |= kButtonRight;
+    if (keys & MK_SHIFT) bits |= kModifierShift;
+    if (keys & MK_CONTROL) bits |= kModifierControl;
+    if (GetKeyState(VK_MENU) & 0x8000) bits |= kModifierAlt;
     return bits;
 }
+
+// The button a press or release message is about; 0 for motion.
+int buttonOf(UINT message) {
+    switch (message) {
+        case WM_LBUTTONDOWN: case WM_LBUTTONUP: return kButtonLeft;
+        case WM_RBUTTONDOWN: case WM_RBUTTONUP: return kButtonRight;
+        case WM_MBUTTONDOWN: case WM_MBUTTONUP: return kButtonMiddle;
+        default: return 0;
+    }
+}
+
+bool isPressMessage(UINT message) {
+    return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
+}
+
+bool isPointerMessage(UINT message) { return message == WM_MOUSEMOVE || buttonOf(message) != 0; }
 
 Point pointOf(LPARAM lParam) {
     return {short(LOWORD(lParam)), short(HIWORD(lParam))};
 }
 
-class Win32ChildWindow final : public ChildWindow {
+class Win32ChildWindow final : public ChildWindow, private PointerEventSource {
 public:
     Win32ChildWindow(int width, int height, WindowEvents* events)
         : width(width), height(height), events(events) {}
 
     ~Win32ChildWindow() override {
+        HandledPointer::forgetSource(*this);
         if (window) {
             SetWindowLongPtrA(window, GWLP_USERDATA, 0);
             DestroyWindow(window);
@@ -84,10 +101,8 @@ public:
     }
 
     Point pointerPosition() const override {
-        POINT p{};
-        GetCursorPos(&p);
-        ScreenToClient(window, &p);
-        return {int(p.x), int(p.y)};
+        if (handlingHere()) return HandledPointer::current()->where();
+        return livePointer();
     }
 
     Point screenOrigin() const override {
@@ -114,7 +129,64 @@ public:
     }
 
 private:
+    Point livePointer() const {
+        POINT p{};
+        GetCursorPos(&p);
+        ScreenToClient(window, &p);
+        return {int(p.x), int(p.y)};
+    }
+
+    bool handlingHere() const {
+        const HandledPointer* handled = HandledPointer::current();
+        return handled && handled->isFrom(*this);
+    }
+
+    static PointerEvent pointerEventOf(UINT message, WPARAM wParam, LPARAM lParam) {
+        const int word = wordOf(wParam);
+        const int button = buttonOf(message);
+        if (button == 0) return {PointerEvent::Kind::Motion, pointOf(lParam), word};
+        if (isPressMessage(message)) return {PointerEvent::Kind::Press, pointOf(lParam), word | button};
+        return {PointerEvent::Kind::Release, pointOf(lParam), word & ~button, button};
+    }
+
+    // Messages that someone's message loop dispatched during the handling wait in
+    // pending; the queue holds the rest, in order after them.
+    PointerEvent nextPointerEvent() override {
+        PointerEvent next;
+        MSG message;
+        if (!pending.empty()) {
+            next = pending.front();
+            pending.pop_front();
+        } else if (PeekMessageA(&message, window, WM_MOUSEFIRST, WM_MBUTTONDBLCLK, PM_REMOVE)) {
+            next = pointerEventOf(message.message, message.wParam, message.lParam);
+        } else {
+            // While the window holds the capture its release still comes as a message;
+            // without it, the release went elsewhere and the live state tells.
+            const int modifiers = win32::liveButtons() & ~kAnyButton;
+            const int buttons = GetCapture() == window ? lastButtons : win32::liveButtons() & kAnyButton;
+            return {PointerEvent::Kind::Live, livePointer(), buttons | modifiers};
+        }
+        lastButtons = next.buttons & kAnyButton;
+        return next;
+    }
+
+    void deliverPress(HWND hwnd, Point where, int word) {
+        // The capture brings the release here wherever the pointer goes.
+        SetCapture(hwnd);
+        lastButtons = word & kAnyButton;
+        {
+            const HandledPointer handled(*this, HandledPointer::Kind::Press, where, word);
+            events->onMouseDown(where, word);
+        }
+        // The window (and this object) may be gone by now.
+        if (GetCapture() == hwnd) ReleaseCapture();
+    }
+
     bool handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (isPointerMessage(message) && handlingHere()) {
+            pending.push_back(pointerEventOf(message, wParam, lParam));
+            return true;
+        }
         switch (message) {
             case WM_PAINT: {
                 PAINTSTRUCT paint;
@@ -128,19 +200,20 @@ private:
                 return true;  // every pixel is painted: no flash of the class brush
             case WM_LBUTTONDOWN:
             case WM_RBUTTONDOWN:
-            case WM_MBUTTONDOWN: {
-                const int pressed = message == WM_LBUTTONDOWN ? kButtonLeft
-                                    : message == WM_RBUTTONDOWN ? kButtonRight
-                                                                : kButtonMiddle;
-                if (events) events->onMouseDown(pointOf(lParam), buttonBits(wParam) | pressed | modifierBits());
+            case WM_MBUTTONDOWN:
+                if (events) deliverPress(hwnd, pointOf(lParam), wordOf(wParam) | buttonOf(message));
                 return true;
-            }
             case WM_MOUSEWHEEL: {
                 // The wheel message carries screen coordinates.
                 POINT p{short(LOWORD(lParam)), short(HIWORD(lParam))};
                 ScreenToClient(hwnd, &p);
+                const Point where{int(p.x), int(p.y)};
                 const float notches = float(short(HIWORD(wParam))) / float(WHEEL_DELTA);
-                if (events) events->onWheel({int(p.x), int(p.y)}, notches, buttonBits(LOWORD(wParam)) | modifierBits());
+                const int word = wordOf(LOWORD(wParam));
+                if (events) {
+                    const HandledPointer handled(*this, HandledPointer::Kind::Wheel, where, word);
+                    events->onWheel(where, notches, word);
+                }
                 return true;
             }
             default:
@@ -148,10 +221,14 @@ private:
         }
     }
 
+    static constexpr int kAnyButton = kButtonLeft | kButtonMiddle | kButtonRight;
+
     HWND window = nullptr;
     int width, height;
     WindowEvents* events;
     HDC paintDC = nullptr;
+    std::deque<PointerEvent> pending;
+    int lastButtons = 0;  // the buttons as of the last event the reads took
 };
 
 }  // namespace

@@ -1,11 +1,15 @@
-// Live pointer and keyboard state, the focus and the window facts of the focus walk.
+// Pointer and keyboard state, the focus and the window facts of the focus walk.
 #include <windows.h>
 
+#include "platform/os/common/pointer_events.h"
 #include "platform/os/os.h"
+#include "platform/os/win32/win32_input.h"
 
 namespace os {
 
-int mouseButtons() {
+namespace win32 {
+
+int liveButtons() {
     const bool down[3] = {(GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0,
                           (GetAsyncKeyState(VK_MBUTTON) & 0x8000) != 0,
                           (GetAsyncKeyState(VK_RBUTTON) & 0x8000) != 0};
@@ -20,6 +24,13 @@ int mouseButtons() {
     if (GetAsyncKeyState(VK_CONTROL) & 0x8000) bits |= kModifierControl;
     if (GetAsyncKeyState(VK_MENU) & 0x8000) bits |= kModifierAlt;
     return bits;
+}
+
+}  // namespace win32
+
+int mouseButtons() {
+    if (HandledPointer* handled = HandledPointer::current()) return handled->buttons();
+    return win32::liveButtons();
 }
 
 Point pointerScreenPosition() {

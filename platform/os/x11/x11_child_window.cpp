@@ -9,60 +9,42 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/os/common/pointer_events.h"
 #include "platform/os/x11/x11_display.h"
+#include "platform/os/x11/x11_pixel_format.h"
 
 namespace os {
 
 namespace {
 
-// How a 0x00RRGGBB pixel becomes a pixel of the window's visual.
-struct PixelFormat {
-    int redShift = 16, greenShift = 8, blueShift = 0;
-    int redBits = 8, greenBits = 8, blueBits = 8;
-    uint32_t extraBits = 0;  // alpha of a 32-bit visual: opaque
-    bool native = true;      // the buffer can go to the server unchanged
-
-    static PixelFormat of(const Visual* visual, int depth) {
-        PixelFormat f;
-        auto channel = [](unsigned long mask, int& shift, int& bits) {
-            shift = std::countr_zero(mask);
-            bits = std::popcount(mask);
-        };
-        channel(visual->red_mask, f.redShift, f.redBits);
-        channel(visual->green_mask, f.greenShift, f.greenBits);
-        channel(visual->blue_mask, f.blueShift, f.blueBits);
-        const uint32_t colourBits = uint32_t(visual->red_mask | visual->green_mask | visual->blue_mask);
-        f.extraBits = depth == 32 ? ~colourBits : 0;
-        f.native = visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 &&
-                   visual->blue_mask == 0xFF && f.extraBits == 0;
-        return f;
-    }
-
-    uint32_t convert(uint32_t rgb) const {
-        auto channel = [](uint32_t value8, int shift, int bits) {
-            return bits >= 8 ? value8 << (shift + bits - 8) : (value8 >> (8 - bits)) << shift;
-        };
-        return channel((rgb >> 16) & 0xFF, redShift, redBits) |
-               channel((rgb >> 8) & 0xFF, greenShift, greenBits) |
-               channel(rgb & 0xFF, blueShift, blueBits) | extraBits;
-    }
-};
-
 int nativeByteOrder() {
     return std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
 }
 
-class X11ChildWindow final : public ChildWindow, private x11::PointerShapeOwner {
+// The bit of a pointer button that the toolkit knows, 0 for the wheel's and others.
+int buttonBit(unsigned button) {
+    switch (button) {
+        case Button1: return kButtonLeft;
+        case Button2: return kButtonMiddle;
+        case Button3: return kButtonRight;
+        default: return 0;
+    }
+}
+
+bool isPointerEvent(int type) { return type == MotionNotify || type == ButtonPress || type == ButtonRelease; }
+
+class X11ChildWindow final : public ChildWindow, private x11::PointerShapeOwner, private PointerEventSource {
 public:
     X11ChildWindow(Display* d, Window w, Size s, WindowEvents* e, Visual* v, int depth)
         : display(d), window(w), size(s), events(e), visual(v), depth(depth),
-          format(PixelFormat::of(v, depth)), gc(XCreateGC(d, w, 0, nullptr)) {
+          format(x11::PixelFormat::of(v, depth)), gc(XCreateGC(d, w, 0, nullptr)) {
         applyCursor(x11::pointerVisible());
         x11::addPointerShapeOwner(this);
         XFlush(display);
     }
 
     ~X11ChildWindow() override {
+        HandledPointer::forgetSource(*this);
         x11::removePointerShapeOwner(this);
         XFreeGC(display, gc);
         if (!lost) XDestroyWindow(display, window);
@@ -109,8 +91,11 @@ public:
     void invalidate() override { invalid = true; }
 
     void pumpEvents() override {
+        // While one of our presses is handled, its pointer events wait for its reads.
+        const HandledPointer* handled = HandledPointer::current();
+        keepPointerEvents = handled && handled->isFrom(*this);
         XEvent event;
-        while (XCheckIfEvent(display, &event, &isEventOfOrStray, reinterpret_cast<XPointer>(&window))) {
+        while (XCheckIfEvent(display, &event, &isPumpedEvent, reinterpret_cast<XPointer>(this))) {
             if (event.xany.window != window) {
                 if (event.type == MappingNotify) XRefreshKeyboardMapping(&event.xmapping);
                 continue;
@@ -138,16 +123,24 @@ public:
     }
 
     Point pointerPosition() const override {
+        const HandledPointer* handled = HandledPointer::current();
+        if (handled && handled->isFrom(*this)) return handled->where();
+        return livePointer().where;
+    }
+
+    // The pointer and buttons now, read after every event the server sent before.
+    PointerEvent livePointer() const {
         Window root, child;
         int rootX, rootY, x = 0, y = 0;
-        unsigned mask;
+        unsigned mask = 0;
         const x11::RequestCheck check(display);
         if (!lost && XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &mask)) {
             lastPointer = {x, y};
         } else {
             noteLossIf(check);
         }
-        return lastPointer;
+        // A window that is gone ends any drag in it.
+        return {PointerEvent::Kind::Live, lastPointer, lost ? 0 : x11::buttonBitsFromState(mask)};
     }
 
     Point screenOrigin() const override {
@@ -183,27 +176,73 @@ private:
 
     void deliverPress(const XButtonEvent& press) {
         if (events == nullptr) return;
-        // The state is the one just before the press; the pressed button joins it.
-        int buttons = x11::buttonBitsFromState(press.state);
         const Point where{press.x, press.y};
-        switch (press.button) {
-            case Button1: events->onMouseDown(where, buttons | kButtonLeft); break;
-            case Button2: events->onMouseDown(where, buttons | kButtonMiddle); break;
-            case Button3: events->onMouseDown(where, buttons | kButtonRight); break;
-            case Button4: events->onWheel(where, 1.0f, buttons); break;
-            case Button5: events->onWheel(where, -1.0f, buttons); break;
-            default: break;
+        // The state is the one just before the press; the pressed button joins it.
+        const int buttons = x11::buttonBitsFromState(press.state);
+        if (press.button == Button4 || press.button == Button5) {
+            const HandledPointer handled(*this, HandledPointer::Kind::Wheel, where, buttons);
+            events->onWheel(where, press.button == Button4 ? 1.0f : -1.0f, buttons);
+        } else if (const int pressed = buttonBit(press.button)) {
+            lastPointer = where;
+            const HandledPointer handled(*this, HandledPointer::Kind::Press, where, buttons | pressed);
+            events->onMouseDown(where, buttons | pressed);
         }
+    }
+
+    PointerEvent nextPointerEvent() override {
+        XEvent event;
+        if (!takePointerEvent(event)) {
+            // The server's answer follows every event it sent before it: if none came
+            // by then, the live state is the newest there is.
+            const PointerEvent live = livePointer();
+            if (!takePointerEvent(event)) return live;
+        }
+        PointerEvent next = pointerEventOf(event);
+        while (next.kind == PointerEvent::Kind::Motion && takePointerEvent(event)) {
+            const PointerEvent later = pointerEventOf(event);
+            if (later.kind != PointerEvent::Kind::Motion || later.buttons != next.buttons) {
+                XPutBackEvent(display, &event);
+                break;
+            }
+            next = later;
+        }
+        lastPointer = next.where;
+        return next;
+    }
+
+    bool takePointerEvent(XEvent& event) {
+        return !lost && XCheckIfEvent(display, &event, &isPointerEventOf, reinterpret_cast<XPointer>(&window));
+    }
+
+    static PointerEvent pointerEventOf(const XEvent& event) {
+        if (event.type == MotionNotify) {
+            return {PointerEvent::Kind::Motion, {event.xmotion.x, event.xmotion.y},
+                    x11::buttonBitsFromState(event.xmotion.state)};
+        }
+        // A button event's state is the one just before it.
+        const XButtonEvent& button = event.xbutton;
+        const int before = x11::buttonBitsFromState(button.state);
+        const int bit = buttonBit(button.button);
+        const Point where{button.x, button.y};
+        if (bit == 0) return {PointerEvent::Kind::Motion, where, before};
+        if (event.type == ButtonPress) return {PointerEvent::Kind::Press, where, before | bit};
+        return {PointerEvent::Kind::Release, where, before & ~bit, bit};
     }
 
     static Bool isEventOf(Display*, XEvent* event, XPointer window) {
         return event->xany.window == *reinterpret_cast<Window*>(window);
     }
 
-    // Events for this window, and keyboard mapping changes, which belong to no window.
-    static Bool isEventOfOrStray(Display*, XEvent* event, XPointer window) {
-        return event->xany.window == *reinterpret_cast<Window*>(window) ||
-               event->type == MappingNotify;
+    static Bool isPointerEventOf(Display*, XEvent* event, XPointer window) {
+        return event->xany.window == *reinterpret_cast<Window*>(window) && isPointerEvent(event->type);
+    }
+
+    // Events for this window (but the pointer's while a press of ours is handled), and
+    // keyboard mapping changes, which belong to no window.
+    static Bool isPumpedEvent(Display*, XEvent* event, XPointer self) {
+        const auto* me = reinterpret_cast<const X11ChildWindow*>(self);
+        if (event->type == MappingNotify) return True;
+        return event->xany.window == me->window && !(me->keepPointerEvents && isPointerEvent(event->type));
     }
 
     Display* display;
@@ -212,7 +251,7 @@ private:
     WindowEvents* events;
     Visual* visual;
     int depth;
-    PixelFormat format;
+    x11::PixelFormat format;
     GC gc;
     Cursor shape = Cursor::Arrow;
     bool invalid = true;  // the first pump paints
@@ -220,6 +259,7 @@ private:
     // The window is gone (the host destroyed its own, or the server lost it): from then
     // on nothing is sent for it and the queries repeat their last answers.
     mutable bool lost = false;
+    bool keepPointerEvents = false;
     mutable Point lastPointer;
     mutable Point lastOrigin;
 };
@@ -240,7 +280,9 @@ ChildWindow* createChildWindow(WindowHandle parent, int width, int height, Windo
     attributes.background_pixmap = None;  // we paint every pixel; no flash of grey
     attributes.border_pixel = 0;
     attributes.colormap = DefaultColormap(d, screen);
-    attributes.event_mask = ExposureMask | ButtonPressMask | KeyPressMask | StructureNotifyMask;
+    // Releases and motion with a button down come with every press's implicit grab.
+    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | ButtonMotionMask |
+                            KeyPressMask | StructureNotifyMask;
     const unsigned long mask = CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask;
 
     const x11::RequestCheck check(d);

@@ -1,4 +1,4 @@
-// Live pointer and keyboard state, the focus and the window facts of the focus walk.
+// Pointer and keyboard state, the focus and the window facts of the focus walk.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -6,6 +6,7 @@
 
 #include <atomic>
 
+#include "platform/os/common/pointer_events.h"
 #include "platform/os/x11/x11_display.h"
 
 namespace os {
@@ -79,6 +80,7 @@ void noteKeyPress(XKeyEvent& event) {
 }  // namespace x11
 
 int mouseButtons() {
+    if (HandledPointer* handled = HandledPointer::current()) return handled->buttons();
     Display* d = x11::display();
     if (d == nullptr) return 0;
     Window root, child;
