@@ -1,5 +1,6 @@
 #include "controls/fader.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/gui/bitmap.h"
@@ -27,7 +28,10 @@ template <ControlAxis axis>
 float CFader<axis>::drawnFraction() const {
     const uint32_t zeroAtStart =
         axis == ControlAxis::Vertical ? kFaderVerticalZeroAtStart : kFaderHorizontalZeroAtStart;
-    return (styleFlags & zeroAtStart) ? value : 1.0f - value;
+    // Hosts may store any float: the handle stays on the track, at the nearer end for
+    // a value beyond it and where 0 is for one that is no number.
+    const float drawn = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+    return (styleFlags & zeroAtStart) ? drawn : 1.0f - drawn;
 }
 
 template <ControlAxis axis>

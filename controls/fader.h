@@ -51,7 +51,8 @@ private:
     // edge across it.
     int leadingEdge() const { return axis == ControlAxis::Vertical ? size.top : size.left; }
     int sideEdge() const { return axis == ControlAxis::Vertical ? size.left : size.top; }
-    // The fraction of the track at which the handle is drawn.
+    // The fraction of the track at which the handle is drawn, within 0..1 whatever
+    // the value.
     float drawnFraction() const;
     // The frame coordinate along the axis that the drag maps to the start position,
     // or false when the press does not grab the handle.

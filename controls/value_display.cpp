@@ -1,5 +1,6 @@
 #include "controls/value_display.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "platform/os/os.h"
@@ -83,6 +84,12 @@ void CValueDisplay::drawText(CDrawContext* context, const char* text,
 void CValueDisplay::formatValue(char (&text)[kValueTextSize]) const {
     const float shown = float(displayScale) * value + float(displayOffset);
     text[0] = '\0';
+    // No format has a number for these; the words are the same on every system.
+    if (!std::isfinite(shown)) {
+        std::snprintf(text, kValueTextSize, "%s",
+                      std::isnan(shown) ? "nan" : (shown > 0 ? "inf" : "-inf"));
+        return;
+    }
     if (converter) {
         converter(shown, text);
         // A converter that fills the whole buffer still leaves a terminated line.

@@ -44,7 +44,8 @@ public:
     int getDisplayScale() const { return displayScale; }
     int getDisplayOffset() const { return displayOffset; }
     ValueToTextFn getConverter() const { return converter; }
-    // The text the display shows for its current value.
+    // The text the display shows for its current value: "nan", "inf" or "-inf" when
+    // the shown value is not a finite number.
     void formatValue(char (&text)[kValueTextSize]) const;
 
 protected:

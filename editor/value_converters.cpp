@@ -5,13 +5,23 @@
 // display must not move by one at a boundary because of a "cleaner" constant.
 #include "editor/value_converters.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-int nearest(float x) { return int(std::floor(double(x) + 0.5)); }
+// Whole numbers as the formats print them. A display has room for nine digits: a
+// count beyond them prints as the largest, one that is no number as 0, so that no
+// value a host may store makes the conversion undefined.
+constexpr double kLargestWhole = 999999999.0;
+
+int wholeNumber(double x) {
+    return std::isnan(x) ? 0 : int(std::clamp(x, -kLargestWhole, kLargestWhole));
+}
+
+int nearest(float x) { return wholeNumber(std::floor(double(x) + 0.5)); }
 
 // The count 0..20000 that the frequency formats start from: value^4 over the range.
 double frequencyCount(float x) { return std::floor(std::pow(double(x), 4.0) * 20000 + 0.5); }
@@ -22,8 +32,10 @@ void print(char* text, const char* format, auto... arguments) {
 
 // "1k2" for 1250: thousands, then the hundreds digit.
 void printKilo(char* text, double count) {
-    int k = int(count * 0.001f);
-    print(text, "%dk%d", k, (int(count) - 1000 * k) / 100);
+    // Held to nine digits first, so that the thousands times 1000 still fit.
+    count = std::clamp(count, -kLargestWhole, kLargestWhole);
+    int k = wholeNumber(count * 0.001f);
+    print(text, "%dk%d", k, (wholeNumber(count) - 1000 * k) / 100);
 }
 
 void tenths(float x, char* text) {
@@ -79,13 +91,13 @@ void tenthsBelowTen(float x, char* text) {
     if (t < 10)
         print(text, "%2.1f", t);
     else
-        print(text, "%d", int(t));
+        print(text, "%d", wholeNumber(t));
 }
 
 void frequencyKilo(float x, char* text) {
     double y = frequencyCount(x);
     if (y < 1000)
-        print(text, "%d", int(y));
+        print(text, "%d", wholeNumber(y));
     else
         printKilo(text, y);
 }
@@ -93,7 +105,7 @@ void frequencyKilo(float x, char* text) {
 void frequencyKiloDecimal(float x, char* text) {
     double y = frequencyCount(x);
     if (y < 1000)
-        print(text, ".%d", int(y));
+        print(text, ".%d", wholeNumber(y));
     else
         print(text, "%2.1f", y * 0.001f);
 }
@@ -116,7 +128,7 @@ void warpedFrequency(float x, char* text) {
         return;
     }
     if (z < 1000)
-        print(text, "%d", int(z));
+        print(text, "%d", wholeNumber(z));
     else
         printKilo(text, z);
 }
@@ -126,7 +138,7 @@ void cutoffHertz(float x, char* text) {
     float a = (1 - x) * 0.88f;
     double b = 1 - std::pow(double(a), 1 - std::pow(double(a), 0.038));
     if (!(b < 0.1f)) b = 1 - std::pow(double(a), 0.6643 - std::pow(double(a), 0.3));
-    print(text, "%d Hz", int(std::floor(b * 20000 + 0.5)));
+    print(text, "%d Hz", wholeNumber(std::floor(b * 20000 + 0.5)));
 }
 
 void plainTenths(float x, char* text) { print(text, "%2.1f", double(nearest(x) * 0.1f)); }

@@ -2,6 +2,8 @@
 // mouse. A frame holds them; a control reports user changes to its listener.
 #pragma once
 
+#include <cmath>
+
 #include "platform/gui/geometry.h"
 
 class CBitmap;
@@ -83,8 +85,12 @@ public:
     virtual void setListener(CControlListener* newListener) { listener = newListener; }
     virtual CControlListener* getListener() const { return listener; }
 
-    // Dirty while the value differs from the one last drawn, or while flagged.
-    bool isDirty() const override { return oldValue != value || dirty; }
+    // Dirty while the value differs from the one last drawn, or while flagged. A value
+    // that is no number counts as the one drawn if that was no number too, so that
+    // it is not drawn again at every idle.
+    bool isDirty() const override {
+        return dirty || (oldValue != value && !(std::isnan(oldValue) && std::isnan(value)));
+    }
     // true forces the old value to differ from the value (-1, or 0 for the value -1)
     // and sets the flag; false makes them agree and clears the flag.
     void setDirty(bool state = true) override;

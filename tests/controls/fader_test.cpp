@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "control_harness.h"
 #include "controls/fader.h"
 
@@ -44,10 +46,14 @@ TEST_F(FaderTest, DrawsTheHandleAtTheValueOverTheTrack) {
         int top;
         int bottom;  // exclusive
     };
-    // Values beyond the range stop the handle at the track's start, or push it past the
-    // end limit, where nothing of it is drawn.
+    // Values beyond the range stop the handle at the nearer end; one that is no
+    // number draws it where 0 is.
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
     for (const Case c : {Case{1.0f, 5, 26}, Case{0.5f, 77, 98}, Case{0.0f, 149, 170},
-                         Case{1.25f, 5, 26}, Case{-0.25f, 185, 170}}) {
+                         Case{1.25f, 5, 26}, Case{-0.25f, 149, 170}, Case{-1.0f, 149, 170},
+                         Case{inf, 5, 26}, Case{-inf, 149, 170}, Case{nan, 149, 170},
+                         Case{-nan, 149, 170}}) {
         SCOPED_TRACE(c.value);
         CVerticalFader* fader = makeFader();
         fader->setValue(c.value);

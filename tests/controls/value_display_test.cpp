@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "control_harness.h"
@@ -48,10 +49,14 @@ TEST_F(ValueDisplayTest, PrintsTheScaledValueOrTheConvertersText) {
         ValueToTextFn converter;
         const char* text;
     };
-    const Case cases[] = {{0, 0.5f, nullptr, "50.00"},
-                          {-50, 0.5f, nullptr, "0.00"},
-                          {0, 0.57f, wholeNumber, "57"},
-                          {-50, 0.2f, wholeNumber, "-30"}};
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // Values that are no finite number once scaled never reach a format.
+    const Case cases[] = {{0, 0.5f, nullptr, "50.00"},   {-50, 0.5f, nullptr, "0.00"},
+                          {0, 0.57f, wholeNumber, "57"}, {-50, 0.2f, wholeNumber, "-30"},
+                          {0, nan, nullptr, "nan"},      {0, -nan, wholeNumber, "nan"},
+                          {0, inf, wholeNumber, "inf"},  {0, -inf, nullptr, "-inf"},
+                          {0, 3e37f, wholeNumber, "inf"}};
     for (const Case& c : cases) {
         CValueDisplay* display = makeDisplay(0, c.offset);
         display->setConverter(c.converter);

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "controls/fader.h"
@@ -162,6 +165,30 @@ TEST_F(BindingTest, TheUpArrowOverAFaderStepsItsParameterAndTellsTheHost) {
     EXPECT_FLOAT_EQ(control(1)->getValue(), 0.21f);
     ASSERT_EQ(hostCalls().size(), 1u);
     EXPECT_EQ(hostCalls()[0].opcode, audioMasterAutomate);
+}
+
+// The effect keeps whatever float a host stores; the controls draw it soundly: the
+// handle stays on its track, and a display says what is no finite number.
+TEST_F(BindingTest, ValuesBeyondTheRangeOrNoNumberAreDrawnSoundly) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float stored[kNumParams] = {nan, -1.0f, inf, 1e30f, 2.0f};
+    for (int i = 0; i < kNumParams; ++i) effect->setParameter(i, stored[i]);
+    editor->idle();
+    EXPECT_TRUE(std::isnan(effect->getParameter(0)));
+
+    const char* texts[kNumParams] = {"nan", "-100", "inf", "999999999", "200"};
+    const bool atTheTop[kNumParams] = {false, false, true, true, true};
+    for (int i = 0; i < kNumParams; ++i) {
+        auto* fader = static_cast<CVerticalFader*>(control(2 * i));
+        EXPECT_EQ(fader->getHandlePosition(),
+                  atTheTop[i] ? fader->getStartPosition() : fader->getEndPosition())
+            << i;
+        char text[kValueTextSize];
+        static_cast<CValueDisplay*>(control(2 * i + 1))->formatValue(text);
+        EXPECT_EQ(std::string(text), texts[i]) << i;
+    }
+    EXPECT_EQ(static_cast<CVerticalFader*>(control(0))->getHandlePosition(), 201);
 }
 
 // Values that live only in the editor, and tags beyond the parameters, through a

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
 #include <string>
 
 namespace {
@@ -55,5 +57,26 @@ INSTANTIATE_TEST_SUITE_P(
         ConverterCase{15, 999.5f, "1s"},
         ConverterCase{16, 1234, "12.34"},
         ConverterCase{17, 4410, "44k10"}, ConverterCase{17, 905, "9k05"}, ConverterCase{17, 100, "1k00"}));
+
+// Hosts store any float, and displays scale it: every format gives a line for
+// anything, whole numbers held to nine digits and 0 for what is no number.
+TEST(ConverterTableLimits, EveryFormatPrintsAnyValue) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int converter = 0; converter < kConverterCount; ++converter) {
+        for (float value : {nan, -nan, inf, -inf, 1e30f, -1e30f, 3e9f, -3e9f, 2.0f, -1.0f}) {
+            char text[kValueTextSize];
+            std::memset(text, 'x', sizeof text);
+            text[0] = 0;
+            ConverterTable[converter](value, text);
+            EXPECT_LT(strnlen(text, sizeof text), sizeof text) << converter << " of " << value;
+        }
+    }
+    EXPECT_EQ(convert(2, 1e30f), "999999999");
+    EXPECT_EQ(convert(2, -inf), "-999999999");
+    EXPECT_EQ(convert(2, nan), "0");
+    EXPECT_EQ(convert(9, 1e30f), "1000000k0");
+    EXPECT_EQ(convert(13, 2.0f), "0 Hz");
+}
 
 }  // namespace

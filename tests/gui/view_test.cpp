@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/gui/bitmap.h"
 #include "platform/gui/view.h"
 #include "tests/gui/canvas.h"
@@ -68,6 +70,28 @@ TEST(Control, DirtyFollowsOldValueAndFlag) {
         EXPECT_TRUE(control->isDirty());
         control->release();
     }
+}
+
+// Hosts may store a value that is no number; once drawn it must not count as changed
+// at every idle.
+TEST(Control, AValueThatIsNoNumberIsCleanOnceDrawn) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    CountingControl* control = new CountingControl(CRect(0, 0, 1, 1));
+    control->setValue(nan);
+    EXPECT_TRUE(control->isDirty());
+    control->setDirty(false);
+    EXPECT_FALSE(control->isDirty());
+    control->setValue(-nan);
+    EXPECT_FALSE(control->isDirty());
+    control->setDirty(true);
+    EXPECT_TRUE(control->isDirty());
+    control->setDirty(false);
+    control->setValue(0.5f);
+    EXPECT_TRUE(control->isDirty());
+    control->setDirty(false);
+    control->setValue(nan);
+    EXPECT_TRUE(control->isDirty());
+    control->release();
 }
 
 TEST(Control, BounceClampsToMinAndMax) {
