@@ -193,6 +193,7 @@ void CEffectEditor::pollArrowKeys() {
 
 void CEffectEditor::idle() {
     if (!isOpen || !frame) return;
+    editorThread.store(os::currentThreadId(), std::memory_order_relaxed);
     showPendingValues();
     const int32_t now = tickNow();
     const bool due = tickDue(now, lastTickTime);

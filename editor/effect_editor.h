@@ -75,7 +75,8 @@ private:
     int recordCount;
 
     PendingValues pending;
-    // The thread that opened the editor: the one that drives its idle and its windows.
+    // The thread that opened the editor or last ran its idle: the one that drives its
+    // controls and windows. Some hosts idle from a thread of their own.
     std::atomic<os::ThreadId> editorThread{0};
 
     CPluginControl* controls[kControlCount] = {};

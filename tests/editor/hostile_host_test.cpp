@@ -90,6 +90,28 @@ TEST_F(HostileHostTest, ValuesFromAnotherThreadAreShownAtTheNextIdle) {
     EXPECT_TRUE(fakeHost().callsOf(audioMasterAutomate).empty()) << "no echo to the host";
 }
 
+// Hosts that idle from a thread of their own: stores from the thread that opened
+// the editor then wait for that idle like any other thread's.
+TEST_F(HostileHostTest, AHostThatIdlesFromAThreadOfItsOwn) {
+    ASSERT_EQ(open(parent), 1);
+    std::atomic<bool> done{false};
+    std::atomic<bool> idled{false};
+    std::thread idler([&] {
+        while (!done.load()) {
+            idle();
+            idled = true;
+        }
+    });
+    while (!idled.load()) std::this_thread::yield();
+    for (int i = 0; i < 20000; ++i) effect->setParameter(i % kNumParams, float(i % 100) / 100.0f);
+    effect->setParameter(0, 0.65f);
+    done = true;
+    idler.join();
+    std::thread([&] { idle(); }).join();
+    EXPECT_FLOAT_EQ(editor()->control(1)->getValue(), 0.65f);
+    close();
+}
+
 // Open shows the live values; a value from another thread still waiting from before
 // must not overwrite a later one.
 TEST_F(HostileHostTest, OpenShowsTheLatestValueStoredWhileClosed) {
