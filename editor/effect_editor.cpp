@@ -126,7 +126,8 @@ bool CEffectEditor::isFocused() const {
     if (focus == nullptr) return false;
     if (focus == systemWindow) return true;
     os::WindowHandle frameWindow = frame ? frame->getSystemWindow() : nullptr;
-    return frameWindow != nullptr && focus == outerWindow(frameWindow);
+    return frameWindow != nullptr &&
+           (focus == outerWindow(frameWindow) || os::topLevelFocusCounts(frameWindow));
 }
 
 void CEffectEditor::setHighlight(int index, bool on) {

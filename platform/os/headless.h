@@ -49,6 +49,7 @@ struct State {
     bool arrowDown[4] = {};   // indexed by ArrowKey
     bool arrowPressed[4] = {};// pressed since the last query; cleared by the query
     WindowHandle focus = nullptr;
+    bool focusOnTopLevels = false;  // topLevelFocusCounts acts as on X11
     uint32_t now = 0;         // tickCount(); sleepMilliseconds advances it
     int menuAnswer = 0;       // what the next popupMenu answers
     bool pointerVisible = true;

@@ -98,6 +98,12 @@ WindowHandle focusWindow();
 WindowHandle parentWindow(WindowHandle window);  // null at the top
 bool hasTitleBar(WindowHandle window);
 Size windowSize(WindowHandle window);
+// Where the window system gives the keyboard focus to top-level windows (X11), hosts
+// nest a plug-in's window in theirs and the focus stays above it, on the top-level
+// window or on a hidden window of the toolkit inside it: true when the focus is on
+// the window, on one of its ancestors, or anywhere else inside its top-level window.
+// Always false on Windows, where the focus goes to the window that takes the keys.
+bool topLevelFocusCounts(WindowHandle window);
 
 struct MenuItem {
     int command = 0;            // 0: a separator line

@@ -103,6 +103,30 @@ TEST_F(EditorIdleTest, FocusCountsOnTheHostsParentOrTheOuterWindowOnly) {
     }
 }
 
+TEST_F(EditorIdleTest, WhereFocusGoesToTopLevelsAFocusAnywhereInTheFramesTopLevelCounts) {
+    openWith(probeCopyOfPluginLayout());
+    state().focusOnTopLevels = true;
+    const os::WindowHandle frameWindow = os::headless::lastWindow()->handle;
+    const os::WindowHandle toolkitFocus = os::headless::addFakeWindow(windows.topLevel, {1, 1}, false);
+    const os::WindowHandle otherTop = os::headless::addFakeWindow(nullptr, {800, 600}, true);
+    struct Case {
+        const char* name;
+        os::WindowHandle focus;
+        bool focused;
+    };
+    for (Case c : {Case{"top level", windows.topLevel, true}, Case{"frame window", frameWindow, true},
+                   Case{"a hidden window in the top level", toolkitFocus, true},
+                   Case{"another top level", otherTop, false}, Case{"nothing", nullptr, false}}) {
+        state().focus = c.focus;
+        pointAt(500, 5);
+        idle();
+        takeEvents();
+        pointAt(118, 100);
+        idle();
+        EXPECT_EQ(editor->hoveredControl(), c.focused ? 0 : -1) << c.name;
+    }
+}
+
 TEST_F(EditorIdleTest, WithoutFocusNothingIsHoveredAndKeysWaitButTheTickRuns) {
     openWith(probeCopyOfPluginLayout());
     pointAt(118, 100);

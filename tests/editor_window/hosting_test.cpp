@@ -3,7 +3,12 @@
 // never exist, or have no display behind them.
 #include "tests/editor_window/hosting_program.h"
 
+#include <X11/Xutil.h>
+
 #include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -77,6 +82,76 @@ TEST_F(Hosting, OpenAnswersZeroForAWindowIdThatNamesNoWindow) {
     hosting::idleFor(host, 100);
     host.dispatch(effEditClose);
     EXPECT_EQ(hostErrors, 0);
+}
+
+// The frame's pixels as the server shows them.
+std::vector<unsigned long> shownPixels(Display* display, Window window) {
+    std::vector<unsigned long> pixels;
+    XImage* image = XGetImage(display, window, 0, 0, 320, 255, AllPlanes, ZPixmap);
+    if (image == nullptr) return pixels;
+    for (int y = 0; y < 255; ++y)
+        for (int x = 0; x < 320; ++x) pixels.push_back(XGetPixel(image, x, y));
+    XDestroyImage(image);
+    return pixels;
+}
+
+// As in Ardour's plug-in window: the keyboard focus on a top-level window 72 pixels
+// wider than the editor (a toolbar sits beside it), or on a hidden window of the
+// host's toolkit inside it; the editor in a child window of the same size as itself.
+TEST_F(Hosting, FocusOnTheHostsTopLevelWindowLetsHoverHighlightAndArrowKeysStep) {
+    const Window top = hosting::makeWindow(display, DefaultRootWindow(display), 0, 0, 392, 255);
+    const Window socket = hosting::makeWindow(display, top, 72, 0, 320, 255);
+    const Window hidden = XCreateWindow(display, top, -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, nullptr);
+    XMapWindow(display, hidden);
+    const Window elsewhere = hosting::makeWindow(display, DefaultRootWindow(display), 600, 0, 100, 100);
+    ASSERT_EQ(host.openEditor(socket), 1);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(display, socket, &root, &parent, &children, &count);
+    ASSERT_EQ(count, 1u);
+    const Window frame = children[0];
+    XFree(children);
+
+    // A key tapped while the pointer is over the editor reaches the editor's window
+    // when the focus is above it; a toolkit's hidden focus window keeps the key
+    // events on the host's connection, and the editor sees the key while it is held.
+    struct Case {
+        const char* name;
+        Window focus;
+        bool focused;
+        const char* keys;
+    };
+    for (const Case& c : {Case{"the top-level window", top, true, "key Up"},
+                          Case{"a hidden window in it", hidden, true, "keydown Up"},
+                          Case{"another top-level window", elsewhere, false, "key Up"}}) {
+        XSetInputFocus(display, c.focus, RevertToParent, CurrentTime);
+        XSync(display, False);
+        hosting::xdotool("mousemove 300 10");  // over the top-level window, off the editor
+        hosting::idleFor(host, 200);
+        const std::vector<unsigned long> plain = shownPixels(display, frame);
+        hosting::xdotool("mousemove " + std::to_string(72 + 119) + " 100");  // the "Warp" fader
+        // Either it comes, or in half a second it has not.
+        const auto within = [&](const std::function<bool()>& condition) {
+            if (c.focused) return hosting::idleUntil(host, condition);
+            hosting::idleFor(host, 500);
+            return condition();
+        };
+        EXPECT_EQ(within([&] { return shownPixels(display, frame) != plain; }), c.focused) << c.name;
+
+        const float warp = host.parameter(0);
+        const size_t before = host.automations().size();
+        hosting::xdotool(c.keys);
+        const bool stepped = within([&] { return host.automations().size() > before; });
+        hosting::xdotool("keyup Up");
+        hosting::idleFor(host, 200);
+        EXPECT_EQ(stepped, c.focused) << c.name;
+        if (c.focused && stepped) {
+            EXPECT_NEAR(host.automations()[before].value, warp + 0.01f, 1e-6) << c.name;
+        }
+    }
+    host.dispatch(effEditClose);
+    XDestroyWindow(display, top);
+    XDestroyWindow(display, elsewhere);
 }
 
 // Run with DISPLAY unset: the plug-in finds no display at all.

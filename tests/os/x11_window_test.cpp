@@ -214,6 +214,29 @@ TEST_F(X11Window, FocusWalkFacts) {
     EXPECT_EQ(os::createChildWindow(gone, 10, 10, nullptr), nullptr);
 }
 
+TEST_F(X11Window, FocusAnywhereInTheTopLevelWindowCountsForItsChildren) {
+    const Window hidden = XCreateWindow(display, top, -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, nullptr);
+    XMapWindow(display, hidden);
+    const Window otherTop = XCreateSimpleWindow(display, DefaultRootWindow(display), 500, 40, 100, 100, 0, 0, 0);
+    XMapWindow(display, otherTop);
+    XSync(display, False);
+    ASSERT_TRUE(waitUntil([&] { return viewable(display, hidden) && viewable(display, otherTop); }));
+    struct Case {
+        const char* name;
+        Window focus;
+        bool counts;
+    };
+    for (const Case& c : {Case{"top level", top, true}, Case{"the child itself", childId, true},
+                          Case{"a hidden window of the top level", hidden, true},
+                          Case{"another top level", otherTop, false}, Case{"the root", DefaultRootWindow(display), false}}) {
+        XSetInputFocus(display, c.focus, RevertToParent, CurrentTime);
+        XSync(display, False);
+        EXPECT_EQ(os::topLevelFocusCounts(child->handle()), c.counts) << c.name;
+    }
+    XDestroyWindow(display, otherTop);
+    EXPECT_FALSE(os::topLevelFocusCounts(reinterpret_cast<os::WindowHandle>(top + 0x7FFF)));
+}
+
 TEST_F(X11Window, ArrowKeysAreDownNowOrPressedSinceTheLastQuery) {
     XSetInputFocus(display, childId, RevertToParent, CurrentTime);
     XSync(display, False);

@@ -17,6 +17,14 @@ const State::FakeWindow* findWindow(WindowHandle window) {
     return found == windows.end() ? nullptr : &*found;
 }
 
+// The window at the top of the fake tree that holds window.
+WindowHandle topOf(WindowHandle window) {
+    for (const State::FakeWindow* w = findWindow(window); w != nullptr; w = findWindow(w->parent)) {
+        if (w->parent == nullptr || findWindow(w->parent) == nullptr) return w->handle;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 int mouseButtons() {
@@ -57,6 +65,13 @@ WindowHandle parentWindow(WindowHandle window) {
 bool hasTitleBar(WindowHandle window) {
     const State::FakeWindow* w = findWindow(window);
     return w && w->titleBar;
+}
+
+bool topLevelFocusCounts(WindowHandle window) {
+    const State& s = headless::state();
+    if (!s.focusOnTopLevels || window == nullptr || s.focus == nullptr) return false;
+    const WindowHandle top = topOf(window);
+    return s.focus == window || (top != nullptr && topOf(s.focus) == top);
 }
 
 Size windowSize(WindowHandle window) {

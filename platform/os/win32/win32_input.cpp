@@ -62,6 +62,8 @@ bool hasTitleBar(WindowHandle window) {
     return (GetWindowLongA(static_cast<HWND>(window), GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
 }
 
+bool topLevelFocusCounts(WindowHandle) { return false; }
+
 Size windowSize(WindowHandle window) {
     RECT r{};
     if (window == nullptr || !GetWindowRect(static_cast<HWND>(window), &r)) return {};

@@ -66,6 +66,19 @@ bool asksForNoDecorations(Display* d, Window window) {
     return bare;
 }
 
+// The child of the root that holds window (the window itself at the top); None once
+// the window is gone.
+Window topLevelOf(Display* d, Window window) {
+    // Deeper than any real nesting: a tree that changes under the walk still ends it.
+    for (int depth = 0; depth < 64; ++depth) {
+        const Tree tree = queryTree(d, window);
+        if (!tree.ok) return None;
+        if (tree.parent == tree.root || tree.parent == None) return window;
+        window = tree.parent;
+    }
+    return None;
+}
+
 }  // namespace
 
 namespace x11 {
@@ -152,6 +165,18 @@ bool hasTitleBar(WindowHandle window) {
     // (it carries WM_STATE), has a title bar unless it asked for none.
     const bool topLevel = tree.parent == tree.root || hasProperty(d, asWindow(window), "WM_STATE");
     return topLevel && !asksForNoDecorations(d, asWindow(window));
+}
+
+bool topLevelFocusCounts(WindowHandle window) {
+    Display* d = x11::display();
+    if (d == nullptr || window == nullptr) return false;
+    Window focus = None;
+    int revert;
+    XGetInputFocus(d, &focus, &revert);
+    if (focus == None || focus == PointerRoot) return false;
+    if (focus == asWindow(window)) return true;
+    const Window top = topLevelOf(d, asWindow(window));
+    return top != None && topLevelOf(d, focus) == top;
 }
 
 Size windowSize(WindowHandle window) {
