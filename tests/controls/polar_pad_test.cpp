@@ -240,5 +240,25 @@ TEST_F(SectorPadTest, TheSizeValuePicksAnImageFromTheStrip) {
     }
 }
 
+TEST_F(SectorPadTest, WithoutSectorBitmapOrItsLaterMembersShowsNoSector) {
+    // Only angle and distance: the handle at its base size, no sector.
+    sector = add(new CSectorPad(kPadRect, &listener, 4, background.get(), nullptr, nullptr,
+                                nullptr, false, 0, 0, 0, 10, 40, 6, 6, sectorImage.get(), nullptr,
+                                3));
+    distance = addMember(sector, 1, 1.0f);
+    angle = addMember(sector, 0, 0.0f);
+    sector->draw(context());
+    EXPECT_EQ(sectorPixels(), 0);
+    EXPECT_EQ(boundsOf(kPadRect, kDot), CRect(147, 147, 153, 153)) << "the dot at its base size";
+
+    auto* bare = add(new CSectorPad(kPadRect, &listener, 4, background.get(), nullptr, nullptr,
+                                    nullptr, false, 0, 0, 0, 10, 40, 6, 6, nullptr, nullptr, 3));
+    for (long tag : {3, 2, 1, 0}) addMember(bare, tag, 1.0f);
+    bare->draw(context());
+    EXPECT_EQ(sectorPixels(), 0);
+    press(bare, CPoint(150, 140), os::kButtonLeft);
+    EXPECT_EQ(listener.calls.size(), 2u) << "angle and distance";
+}
+
 }  // namespace
 }  // namespace controls_test
