@@ -63,6 +63,48 @@ constexpr ControlSpec menuDisplay(int32_t tag, int32_t x, int32_t y) {
     return spec;
 }
 
+constexpr ControlSpec withMoreWords(ControlSpec spec, int32_t word5, int32_t word6 = 0,
+                                    int32_t word7 = 0, int32_t word8 = 0, int32_t word9 = 0,
+                                    int32_t word10 = 0) {
+    spec.word5 = word5;
+    spec.word6 = word6;
+    spec.word7 = word7;
+    spec.word8 = word8;
+    spec.word9 = word9;
+    spec.word10 = word10;
+    return spec;
+}
+
+constexpr ControlSpec withOrigin(ControlSpec spec, int32_t x, int32_t y) {
+    spec.drawOrigin = {x, y};
+    return spec;
+}
+
+constexpr ControlSpec withTransparentDrawing(ControlSpec spec) {
+    spec.transparent = 1;
+    return spec;
+}
+
+// The handle drawn with white left out.
+constexpr ControlSpec withTransparentHandle(ControlSpec spec) {
+    spec.handleTransparent = 1;
+    return spec;
+}
+
+// A member of group number `group` of the given member kind: it shows nothing and
+// takes no click, so it has no area.
+constexpr ControlSpec member(int32_t kind, int32_t group, int32_t tag) {
+    return withWords(place(kind, tag, 0, 0, 0, 0), group);
+}
+
+// The group numbers of the gallery's group controls.
+constexpr int32_t kPadGroup = 1;
+constexpr int32_t kPolarGroup = 2;
+constexpr int32_t kSectorGroup = 3;
+constexpr int32_t kKeyboardGroup = 4;
+constexpr int32_t kSliderGroup = 5;
+constexpr int32_t kCurveGroup = 6;
+
 }  // namespace
 
 // Cells of 180 x 120 below a 40-pixel title, four to a row; each control centred in
@@ -106,5 +148,62 @@ const ControlSpec GalleryLayoutTable[] = {
     withWords(withBitmaps(place(20, kGalleryButton, 436, 335, 28, 28), kGalleryLampStrip), 11, 28,
               300, 1000),
     withWords(withBitmaps(place(21, kGalleryRange, 594, 337, 72, 24), kGalleryLevelStrip), 3, 24),
+
+    // Group controls, each followed by its members, which the group lists in reverse
+    // order. The XY pad's 12-pixel handle moves over the whole pad, 1 at the top.
+    withStyle(withTransparentHandle(withMoreWords(
+                  withWords(withBitmaps(place(13, kGalleryPadX, 8, 426, 164, 86),
+                                        kGalleryPadSurface, kGalleryPadHandle),
+                            kPadGroup, 0, 74, 0),
+                  152)),
+              0x40),
+    member(14, kPadGroup, kGalleryPadX),
+    member(14, kPadGroup, kGalleryPadY),
+    // Round pads of 86 pixels: the handle's centre 6 to 34 pixels from the middle.
+    withTransparentHandle(withMoreWords(
+        withWords(withBitmaps(place(15, kGalleryAngle, 227, 426, 86, 86), kGalleryPolarSurface,
+                              kGalleryPadHandle),
+                  kPolarGroup, 6, 34, 0),
+        0, 12, 12)),
+    member(16, kPolarGroup, kGalleryDistance),
+    member(16, kPolarGroup, kGalleryAngle),
+    // Handles of 8 to 12 pixels; the sector shows the glow.
+    withTransparentHandle(withMoreWords(
+        withWords(withBitmaps(place(17, kGallerySectorAngle, 407, 426, 86, 86),
+                              kGalleryPolarSurface, kGallerySectorHandles),
+                  kSectorGroup, 6, 34, 0),
+        0, kGallerySectorGlow, 0, 8, 8, 5)),
+    member(18, kSectorGroup, kGallerySectorWidth),
+    member(18, kSectorGroup, kGallerySectorSize),
+    member(18, kSectorGroup, kGallerySectorDistance),
+    member(18, kSectorGroup, kGallerySectorAngle),
+    // Two octaves of 11-pixel keys, 56 tall, the black keys 34 of them.
+    withWords(withBitmaps(place(4, kGalleryNote1, 553, 441, 154, 56), kGalleryKeyboard,
+                          kGalleryKeyMarkers),
+              kKeyboardGroup, 56, 34, 2),
+    member(5, kKeyboardGroup, kGalleryNote3),
+    member(5, kKeyboardGroup, kGalleryNote2),
+    member(5, kKeyboardGroup, kGalleryNote1),
+    // Three 10 x 20 handles two pixels down the track, 140 pixels of travel, 0 at the
+    // left; the list's first handle is the leftmost.
+    withStyle(withWords(withBitmaps(withOrigin(place(22, kGalleryHandle1, 15, 577, 150, 24), 0, 2),
+                                    kGallerySliderTrack, kGallerySliderHandle),
+                        kSliderGroup, 0, 140),
+              0x08),
+    member(23, kSliderGroup, kGalleryHandle3),
+    member(23, kSliderGroup, kGalleryHandle2),
+    member(23, kSliderGroup, kGalleryHandle1),
+    // Four points whose 9-pixel handles are drawn with white left out.
+    withTransparentDrawing(withWords(withBitmaps(place(6, kGalleryCurveX0, 188, 546, 164, 86),
+                                                 kGalleryCurveSheet, kGalleryCurveHandle),
+                                     kCurveGroup, 4)),
+    member(7, kCurveGroup, kGalleryCurveX0),
+    member(7, kCurveGroup, kGalleryCurveY0),
+    member(7, kCurveGroup, kGalleryCurveX1),
+    member(7, kCurveGroup, kGalleryCurveY1),
+    member(7, kCurveGroup, kGalleryCurveX2),
+    member(7, kCurveGroup, kGalleryCurveY2),
+    member(7, kCurveGroup, kGalleryCurveX3),
+    member(7, kCurveGroup, kGalleryCurveY3),
 };
 const int kGalleryRecordCount = int(sizeof GalleryLayoutTable / sizeof GalleryLayoutTable[0]);

@@ -22,6 +22,17 @@ enum GalleryBitmap : int32_t {
     kGalleryUprightHandle,
     kGalleryAcrossTrack,
     kGalleryAcrossHandle,
+    kGalleryPadSurface,
+    kGalleryPadHandle,
+    kGalleryPolarSurface,
+    kGallerySectorGlow,
+    kGallerySectorHandles,
+    kGalleryKeyboard,
+    kGalleryKeyMarkers,
+    kGallerySliderTrack,
+    kGallerySliderHandle,
+    kGalleryCurveSheet,
+    kGalleryCurveHandle,
     kGalleryBitmapEnd  // one past the last number
 };
 

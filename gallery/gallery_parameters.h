@@ -13,6 +13,29 @@ enum GalleryParameter : int32_t {
     kGalleryRange,   // vertical step switch, frame display
     kGalleryToggle,  // toggle switch
     kGalleryButton,  // momentary button, decaying lamp
+    kGalleryPadX,    // XY pad: horizontal, then vertical
+    kGalleryPadY,
+    kGalleryAngle,   // polar pad: angle, then distance
+    kGalleryDistance,
+    kGallerySectorAngle,  // sector pad: angle, distance, handle size, sector width
+    kGallerySectorDistance,
+    kGallerySectorSize,
+    kGallerySectorWidth,
+    kGalleryNote1,  // note keyboard: one note each
+    kGalleryNote2,
+    kGalleryNote3,
+    kGalleryHandle1,  // multi-handle slider, left to right
+    kGalleryHandle2,
+    kGalleryHandle3,
+    // Curve editor: x and y of its four points, consecutive from the curve's own tag.
+    kGalleryCurveX0,
+    kGalleryCurveY0,
+    kGalleryCurveX1,
+    kGalleryCurveY1,
+    kGalleryCurveX2,
+    kGalleryCurveY2,
+    kGalleryCurveX3,
+    kGalleryCurveY3,
     kGalleryParamCount
 };
 

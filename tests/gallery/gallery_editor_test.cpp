@@ -7,14 +7,20 @@
 #include <vector>
 
 #include "controls/bar_meter.h"
+#include "controls/curve_editor.h"
 #include "controls/fader.h"
 #include "controls/frame_display.h"
 #include "controls/menu_display.h"
 #include "controls/momentary_button.h"
+#include "controls/multi_slider.h"
+#include "controls/note_keyboard.h"
+#include "controls/polar_pad.h"
 #include "controls/rotary_knob.h"
+#include "controls/sector_pad.h"
 #include "controls/step_switch.h"
 #include "controls/toggle_switch.h"
 #include "controls/value_display.h"
+#include "controls/xy_pad.h"
 #include "gallery/gallery_editor.h"
 #include "gallery/gallery_effect.h"
 #include "platform/os/headless.h"
@@ -40,7 +46,7 @@ protected:
         gAutomated.clear();
         editor = static_cast<CGalleryEditor*>(createGalleryEditor(&effect));
         ASSERT_NE(editor, nullptr);
-        ASSERT_TRUE(editor->open(os::headless::addFakeWindow(nullptr, {720, 400}, true)));
+        ASSERT_TRUE(editor->open(os::headless::addFakeWindow(nullptr, {720, 640}, true)));
     }
     void TearDown() override {
         if (editor) editor->close();
@@ -68,7 +74,9 @@ TEST_F(GalleryEditorTest, TheLayoutBuildsEveryRecordAndEveryKindOfTheLibrary) {
         ASSERT_NE(editor->control(i), nullptr) << "record " << i;
         kinds.insert(GalleryLayoutTable[i].kind);
     }
-    EXPECT_EQ(kinds, (std::set<int32_t>{0, 1, 2, 3, 8, 9, 10, 11, 12, 19, 20, 21}));
+    std::set<int32_t> everyKind;
+    for (int32_t kind = 0; kind < 24; ++kind) everyKind.insert(kind);
+    EXPECT_EQ(kinds, everyKind);
     EXPECT_EQ(editor->getFrame()->viewCount(), kGalleryRecordCount);
     ASSERT_NE(first<CRotaryKnob>(), nullptr);
     EXPECT_FLOAT_EQ(first<CRotaryKnob>()->getValue(), 0.35f);
@@ -136,10 +144,62 @@ TEST_F(GalleryEditorTest, TheButtonLightsTheLampWhichDecaysOverTheTicks) {
 
 TEST_F(GalleryEditorTest, WithoutAWindowItDoesNotOpen) {
     os::headless::state().refuseWindows = true;
-    EXPECT_FALSE(editor->open(os::headless::addFakeWindow(nullptr, {720, 400}, true)));
+    EXPECT_FALSE(editor->open(os::headless::addFakeWindow(nullptr, {720, 640}, true)));
     EXPECT_EQ(editor->getFrame(), nullptr);
     EXPECT_EQ(editor->control(0), nullptr);
     editor->idle();
+}
+
+// The tags of a group's members in list order.
+std::vector<long> memberTags(const CGroupControl* group) {
+    std::vector<long> tags;
+    for (CGroupMemberLink* link = group->firstMember(); link; link = link->next) {
+        tags.push_back(link->memberControl()->getTag());
+    }
+    return tags;
+}
+
+TEST_F(GalleryEditorTest, EachGroupHoldsItsParametersInItsMembersOrder) {
+    const CGroupControl* pad = first<CXYPad>();
+    const CGroupControl* sector = first<CSectorPad>();
+    const CGroupControl* keyboard = first<CNoteKeyboard>();
+    const CGroupControl* slider = first<CMultiSlider>();
+    const CGroupControl* curve = first<CCurveEditor>();
+    const CGroupControl* polar = nullptr;
+    for (int i = 0; i < kGalleryRecordCount && !polar; ++i) {
+        auto* c = dynamic_cast<CPolarPad*>(editor->control(i));
+        if (c && !dynamic_cast<CSectorPad*>(c)) polar = c;
+    }
+    ASSERT_TRUE(pad && polar && sector && keyboard && slider && curve);
+    EXPECT_EQ(memberTags(pad), (std::vector<long>{kGalleryPadY, kGalleryPadX}));
+    EXPECT_EQ(memberTags(polar), (std::vector<long>{kGalleryAngle, kGalleryDistance}));
+    EXPECT_EQ(memberTags(sector), (std::vector<long>{kGallerySectorAngle, kGallerySectorDistance,
+                                                      kGallerySectorSize, kGallerySectorWidth}));
+    EXPECT_EQ(memberTags(keyboard), (std::vector<long>{kGalleryNote1, kGalleryNote2, kGalleryNote3}));
+    EXPECT_EQ(memberTags(slider),
+              (std::vector<long>{kGalleryHandle1, kGalleryHandle2, kGalleryHandle3}));
+    EXPECT_EQ(memberTags(curve).size(), 8u);
+    EXPECT_FLOAT_EQ(pad->memberAt(1)->getValue(), 0.3f) << "bound to its parameter";
+    // The curve's points stand where their parameters put them: 156 x 78 positions.
+    const auto* points = static_cast<const CCurveEditor*>(curve);
+    EXPECT_EQ(points->getPixelPosition(0), CPoint(0, 55));
+    EXPECT_EQ(points->getPixelPosition(1), CPoint(54, 16));
+    EXPECT_EQ(points->getPixelPosition(3), CPoint(155, 23));
+    // No member takes a click: the group under the pointer gets it.
+    for (int i = 0; i < kGalleryRecordCount; ++i) {
+        if (dynamic_cast<CGroupMember*>(editor->control(i))) {
+            EXPECT_TRUE(editor->control(i)->mouseableArea.isEmpty()) << "record " << i;
+        }
+    }
+}
+
+TEST_F(GalleryEditorTest, AHostChangeOfACurveParameterMovesItsPointAtTheNextIdle) {
+    auto* curve = first<CCurveEditor>();
+    ASSERT_NE(curve, nullptr);
+    effect.setParameter(kGalleryCurveY1, 0.5f);
+    idleFor(20);
+    EXPECT_EQ(curve->getPixelPosition(1), CPoint(54, 39));
+    EXPECT_TRUE(gAutomated.empty());
 }
 
 TEST_F(GalleryEditorTest, ClosedItHoldsNoControlsAndIdleDoesNothing) {
@@ -147,7 +207,7 @@ TEST_F(GalleryEditorTest, ClosedItHoldsNoControlsAndIdleDoesNothing) {
     EXPECT_EQ(editor->control(0), nullptr);
     effect.setParameter(kGalleryKnob, 0.1f);
     editor->idle();
-    ASSERT_TRUE(editor->open(os::headless::addFakeWindow(nullptr, {720, 400}, true)));
+    ASSERT_TRUE(editor->open(os::headless::addFakeWindow(nullptr, {720, 640}, true)));
     EXPECT_FLOAT_EQ(first<CRotaryKnob>()->getValue(), 0.1f);
 }
 

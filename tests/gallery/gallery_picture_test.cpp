@@ -32,7 +32,7 @@ intptr_t VST_CALL silentHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*,
 TEST(GalleryArtwork, CommittedBitmapsAreTheGeneratorsOutput) {
     const std::vector<artwork::ArtworkFile> files =
         artwork::generateGalleryArtwork(GALLERY_TEST_FONT_ROOT);
-    ASSERT_EQ(files.size(), 16u);
+    ASSERT_EQ(files.size(), 27u);
     for (size_t i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(files[i].fileName);
         EXPECT_EQ(files[i].resourceId, 101 + int(i));
@@ -49,7 +49,7 @@ TEST(GalleryPicture, IsWhatTheGalleryDrawsAtItsDefaults) {
     CGalleryEffect effect(silentHost);
     auto* editor = static_cast<CGalleryEditor*>(createGalleryEditor(&effect));
     ASSERT_NE(editor, nullptr);
-    editor->open(os::headless::addFakeWindow(nullptr, {720, 400}, true));
+    editor->open(os::headless::addFakeWindow(nullptr, {720, 640}, true));
     editor->idle();
     const std::vector<uint32_t>& drawn = editor->getFrame()->pixels();
 
@@ -58,9 +58,9 @@ TEST(GalleryPicture, IsWhatTheGalleryDrawsAtItsDefaults) {
     stbi_uc* rgb = stbi_load_from_memory(png.data(), int(png.size()), &width, &height, &channels, 3);
     ASSERT_NE(rgb, nullptr) << GALLERY_TEST_PICTURE;
     EXPECT_EQ(width, 720);
-    EXPECT_EQ(height, 400);
+    EXPECT_EQ(height, 640);
     int differing = 0;
-    for (size_t i = 0; width == 720 && height == 400 && i < drawn.size(); ++i) {
+    for (size_t i = 0; width == 720 && height == 640 && i < drawn.size(); ++i) {
         const uint32_t pixel = uint32_t(rgb[3 * i]) << 16 | uint32_t(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
         differing += pixel != (drawn[i] & 0xFFFFFF);
     }

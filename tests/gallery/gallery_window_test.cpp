@@ -24,6 +24,21 @@ constexpr int kRange = 5;
 constexpr int kRangeX = 450;  // three positions of 24 rows up from 265
 constexpr int kToggle = 6;
 constexpr EditorPoint kToggleCentre{630, 229};
+// The XY pad: 164 x 86 at 8, 426, a 12-pixel handle over 152 x 74 pixels, 1 at the top.
+constexpr int kPadX = 8;
+constexpr int kPadY = 9;
+// The keyboard: 11-pixel white keys from 553, rows 441..496; C, E and G held at first.
+constexpr int kNote1 = 16;
+constexpr int kKeyRow = 486;
+// The multi-slider: 10-pixel handles at 15 + 140 x value, rows 579..598.
+constexpr int kHandle1 = 19;
+constexpr int kHandle2 = 20;
+constexpr int kHandle3 = 21;
+// The curve: 164 x 86 at 188, 546, 9-pixel handles over 156 x 78 positions; its
+// points' coordinates are parameters 22 to 29.
+constexpr int kCurveX0 = 22;
+constexpr int kCurveX1 = 24;
+constexpr int kCurveY1 = 25;
 
 constexpr const char* kWindowTitle = "plughost: Control Gallery";
 
@@ -97,7 +112,7 @@ TEST_P(GalleryWindow, ShowsExactlyWhatTheHeadlessRenderingShows) {
     const auto placement = hosttest::parseEditorPlacement(shown.err);
     ASSERT_TRUE(placement) << shown.err;
     EXPECT_EQ(placement->width, 720);
-    EXPECT_EQ(placement->height, 400);
+    EXPECT_EQ(placement->height, 640);
     EXPECT_EQ(pixelsDiffering(hosttest::loadPng(dir_ / "window.png"), hosttest::loadPng(dir_ / "headless.png")), 0);
 }
 
@@ -155,6 +170,83 @@ TEST_P(GalleryWindow, EachClickOnTheToggleSwitchFlipsItOnce) {
                 ElementsAre(1.0, 0.0, 1.0, 0.0, 1.0, 0.0, 1.0, 0.0, 1.0, 0.0))
         << editor->transcript();
     EXPECT_EQ(editor->edits(kToggle).begins, 0);
+}
+
+TEST_P(GalleryWindow, DraggingTheXYPadMovesBothItsParameters) {
+    auto editor = openFocused();
+    ASSERT_FALSE(HasFailure());
+    // The handle's centre under the pointer: the middle, then a quarter across at the
+    // bottom edge.
+    editor->moveTo({8 + 6 + 76, 426 + 6 + 37});
+    editor->press();
+    ASSERT_TRUE(editor->waitForAutomateCount(kPadY, 1)) << editor->transcript();
+    editor->moveTo({8 + 6 + 38, 426 + 6 + 74});
+    ASSERT_TRUE(editor->waitForAutomateCount(kPadY, 2)) << editor->transcript();
+    editor->release();
+    ASSERT_TRUE(editor->waitForEdits(kPadX, [](const EditLines& e) { return e.ends == 1; }))
+        << editor->transcript();
+    const hosttest::ProcessResult result = editor->close();
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(editor->edits(kPadX).automated, ElementsAre(0.5, 0.25)) << editor->transcript();
+    EXPECT_THAT(editor->edits(kPadY).automated, ElementsAre(0.5, 0.0)) << editor->transcript();
+    EXPECT_EQ(editor->edits(kPadX).begins, 1);
+}
+
+TEST_P(GalleryWindow, DraggingAMultiSliderHandleMovesOnlyItsParameter) {
+    auto editor = openFocused();
+    ASSERT_FALSE(HasFailure());
+    // The middle handle (value 0.5, left edge at 85), grabbed 5 pixels in: a press
+    // that does not move it tells nobody.
+    editor->moveTo({90, 589});
+    editor->press();
+    editor->moveTo({110, 589});
+    ASSERT_TRUE(editor->waitForAutomateCount(kHandle2, 1)) << editor->transcript();
+    editor->release();
+    ASSERT_TRUE(editor->waitForEdits(kHandle1, [](const EditLines& e) { return e.ends == 1; }))
+        << editor->transcript();
+    const hosttest::ProcessResult result = editor->close();
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(editor->edits(kHandle2).automated, ElementsAre(DoubleNear(90.0 / 140.0, 1e-6)))
+        << editor->transcript();
+    EXPECT_TRUE(editor->edits(kHandle1).automated.empty());
+    EXPECT_TRUE(editor->edits(kHandle3).automated.empty());
+}
+
+TEST_P(GalleryWindow, DraggingACurvePointMovesItsCoordinates) {
+    auto editor = openFocused();
+    ASSERT_FALSE(HasFailure());
+    // Point 1 stands at handle position (54, 16); its centre is 4 pixels further on.
+    // The press puts it on the pixel grid, the drag moves it by (20, 10).
+    editor->moveTo({188 + 54 + 4, 546 + 16 + 4});
+    editor->press();
+    ASSERT_TRUE(editor->waitForAutomateCount(kCurveY1, 1)) << editor->transcript();
+    editor->moveTo({188 + 74 + 4, 546 + 26 + 4});
+    ASSERT_TRUE(editor->waitForAutomateCount(kCurveY1, 2)) << editor->transcript();
+    editor->release();
+    ASSERT_TRUE(editor->waitForEdits(kCurveX0, [](const EditLines& e) { return e.ends == 1; }))
+        << editor->transcript();
+    const hosttest::ProcessResult result = editor->close();
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(editor->edits(kCurveX1).automated,
+                ElementsAre(DoubleNear(55.0 / 156.0, 1e-6), DoubleNear(75.0 / 156.0, 1e-6)))
+        << editor->transcript();
+    EXPECT_THAT(editor->edits(kCurveY1).automated,
+                ElementsAre(DoubleNear(1.0 - 16.0 / 78.0, 1e-6), DoubleNear(1.0 - 26.0 / 78.0, 1e-6)))
+        << editor->transcript();
+    EXPECT_EQ(editor->edits(kCurveX0).begins, 1);
+}
+
+TEST_P(GalleryWindow, ClickingKeyboardKeysTogglesTheirNotes) {
+    auto editor = openFocused();
+    ASSERT_FALSE(HasFailure());
+    // C is held by the first note: a click lets it go, a click on D takes that member.
+    heldClick(*editor, {553 + 5, kKeyRow}, kNote1, 1);
+    heldClick(*editor, {553 + 11 + 5, kKeyRow}, kNote1, 2);
+    const hosttest::ProcessResult result = editor->close();
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(editor->edits(kNote1).automated, ElementsAre(0.0, DoubleNear(51.0 / 128.0, 1e-6)))
+        << editor->transcript();
+    EXPECT_EQ(editor->edits(kNote1).begins, 0) << "a keyboard click is no edit gesture";
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, GalleryWindow, ::testing::Values(GALLERY_WINDOW_UNDER_WINE != 0),

@@ -40,6 +40,17 @@ std::vector<ArtworkFile> generateGalleryArtwork(const std::string& fontRoot) {
         file(114, "handle-upright", paintFaderHandle(16, 12)),
         file(115, "track-across", paintFaderTrack(120, 16)),
         file(116, "handle-across", paintFaderHandle(12, 16)),
+        file(117, "pad", paintPadSurface(164, 86)),
+        file(118, "pad-handle", paintHandleDisc(12)),
+        file(119, "polar", paintPolarSurface(86, 6.0f, 34.0f)),
+        file(120, "sector-glow", paintSectorGlow(86, 34.0f)),
+        file(121, "sector-handles", paintHandleDiscStrip(8, 5)),
+        file(122, "keyboard", paintKeyboard(14, 11, 56, 34)),
+        file(123, "key-markers", paintKeyMarkers(14, 11, 56, 34, 25)),
+        file(124, "slider-track", paintFaderTrack(150, 24)),
+        file(125, "slider-handle", paintFaderHandle(10, 20)),
+        file(126, "curve-sheet", paintCurveSheet(164, 86)),
+        file(127, "curve-handle", paintHandleDisc(9)),
     };
 }
 

@@ -28,4 +28,19 @@ Canvas paintLevelStrip(const Fonts& fonts, int width, int frameHeight);
 Canvas paintFaderTrack(int width, int height);
 Canvas paintFaderHandle(int width, int height);
 
+// The group controls' pieces. Handles and markers are hard-edged on white, the key
+// colour of transparent draws, so only their shapes show.
+Canvas paintPadSurface(int width, int height);
+Canvas paintHandleDisc(int size);
+// Discs of baseSize, baseSize + 1, ... pixels one below the other.
+Canvas paintHandleDiscStrip(int baseSize, int count);
+// A round pad with rings at the inner and outer radius, and the glow its sector shows.
+Canvas paintPolarSurface(int size, float inner, float outer);
+Canvas paintSectorGlow(int size, float outer);
+Canvas paintKeyboard(int whiteKeys, int keyWidth, int height, int blackHeight);
+// One frame per note from the lowest key on, that key marked.
+Canvas paintKeyMarkers(int whiteKeys, int keyWidth, int height, int blackHeight, int notes);
+// Light paper with a grid, on which the curve's black lines show.
+Canvas paintCurveSheet(int width, int height);
+
 }  // namespace artwork

@@ -33,6 +33,13 @@ inline constexpr GalleryCell kGalleryCells[] = {
     {1, 2, "19  bar meters"},
     {2, 2, "20  decaying frame display"},
     {3, 2, "21  frame display"},
+    // Groups, with the kind of their invisible members.
+    {0, 3, "13 + 14  XY pad"},
+    {1, 3, "15 + 16  polar pad"},
+    {2, 3, "17 + 18  sector pad"},
+    {3, 3, "4 + 5  note keyboard"},
+    {0, 4, "22 + 23  multi-handle slider"},
+    {1, 4, "6 + 7  curve editor"},
 };
 
 inline constexpr int galleryRowCount() {
