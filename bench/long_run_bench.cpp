@@ -9,9 +9,13 @@
 // (every block then also resizes the reverb), and automation lanes that ramp to random
 // targets and hold there, so that the room rings out into the silences of the input.
 //
-// Counters: median_us, p99_us, p999_us, max_us (block times), max_x_median, p999_x_median,
-// realtime_x, allocations (operator new calls during the hour), rss_growth_kb,
-// non_finite (output samples), peak (largest output magnitude).
+// Each block is timed twice: by the wall clock, which on a busy machine also counts the
+// time the thread was not running, and by the thread's processor time, which counts only
+// the work. Counters (microseconds per block): wall_median_us, wall_p999_us, wall_max_us,
+// cpu_median_us, cpu_p99_us, cpu_p999_us, cpu_max_us, and the ratios wall_max_x_median,
+// cpu_p999_x_median, cpu_max_x_median; realtime_x; allocations (operator new calls during
+// the hour); rss_growth_kb (resident memory from the end of the first minute to the end);
+// non_finite (output samples); peak (largest output magnitude).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +26,7 @@
 #include <cstdlib>
 #include <new>
 #include <random>
+#include <ctime>
 #include <vector>
 
 #include <unistd.h>
@@ -59,6 +64,27 @@ intptr_t VST_CALL quietHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, 
 {
     return opcode == audioMasterVersion ? 2400 : 0;
 }
+
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+struct BlockTimes {
+    std::vector<double> sorted;
+    explicit BlockTimes(std::vector<double> seconds) : sorted(std::move(seconds))
+    {
+        std::sort(sorted.begin(), sorted.end());
+    }
+    double quantile(double q) const
+    {
+        return sorted[static_cast<size_t>(static_cast<double>(sorted.size() - 1) * q)];
+    }
+    double median() const { return quantile(0.5); }
+    double max() const { return sorted.back(); }
+};
 
 long residentKilobytes()
 {
@@ -157,7 +183,9 @@ private:
 void longRun(benchmark::State& state, Automation::Kind kind)
 {
     using Clock = std::chrono::steady_clock;
-    std::vector<double> blockSeconds(kBlocks);
+    constexpr size_t kFirstMinute = static_cast<size_t>(60 * kSampleRate / kBlock);
+    std::vector<double> wallSeconds(kBlocks);
+    std::vector<double> cpuSeconds(kBlocks);
     std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
     float* inputs[2] = {inL.data(), inR.data()};
     float* outputs[2] = {outL.data(), outR.data()};
@@ -171,21 +199,25 @@ void longRun(benchmark::State& state, Automation::Kind kind)
         long nonFinite = 0;
         float peak = 0.0f;
         double total = 0.0;
+        long rssAfterFirstMinute = 0;
 
-        const long rssBefore = residentKilobytes();
         const long allocationsBefore = allocations.load();
         for (size_t b = 0; b < kBlocks; ++b) {
+            if (b == kFirstMinute)
+                rssAfterFirstMinute = residentKilobytes();
             input.fill(inL.data(), inR.data(), kBlock);
             float values[kNumParams];
             for (int32_t p = 0; p < kNumParams; ++p)
                 values[p] = lanes[p].next();
 
+            const double cpuStart = threadSeconds();
             const auto start = Clock::now();
             for (int32_t p = 0; p < kNumParams; ++p)
                 effect.setParameter(p, values[p]);
             effect.processReplacing(inputs, outputs, kBlock);
             const std::chrono::duration<double> elapsed = Clock::now() - start;
-            blockSeconds[b] = elapsed.count();
+            cpuSeconds[b] = threadSeconds() - cpuStart;
+            wallSeconds[b] = elapsed.count();
             total += elapsed.count();
 
             for (int32_t i = 0; i < kBlock; ++i) {
@@ -194,24 +226,21 @@ void longRun(benchmark::State& state, Automation::Kind kind)
             }
         }
         const long allocationsDuring = allocations.load() - allocationsBefore;
-        const long rssGrowth = residentKilobytes() - rssBefore;
+        const long rssGrowth = residentKilobytes() - rssAfterFirstMinute;
         state.SetIterationTime(total);
 
-        std::vector<double> sorted = blockSeconds;
-        std::sort(sorted.begin(), sorted.end());
-        const double median = sorted[sorted.size() / 2];
-        const auto quantile = [&](double q) {
-            return sorted[static_cast<size_t>(static_cast<double>(sorted.size()) * q)];
-        };
-        const double p99 = quantile(0.99);
-        const double p999 = quantile(0.999);
-        const double slowest = sorted.back();
-        state.counters["median_us"] = median * 1e6;
-        state.counters["p99_us"] = p99 * 1e6;
-        state.counters["p999_us"] = p999 * 1e6;
-        state.counters["max_us"] = slowest * 1e6;
-        state.counters["p999_x_median"] = p999 / median;
-        state.counters["max_x_median"] = slowest / median;
+        const BlockTimes wall(wallSeconds);
+        const BlockTimes cpu(cpuSeconds);
+        state.counters["wall_median_us"] = wall.median() * 1e6;
+        state.counters["wall_p999_us"] = wall.quantile(0.999) * 1e6;
+        state.counters["wall_max_us"] = wall.max() * 1e6;
+        state.counters["wall_max_x_median"] = wall.max() / wall.median();
+        state.counters["cpu_median_us"] = cpu.median() * 1e6;
+        state.counters["cpu_p99_us"] = cpu.quantile(0.99) * 1e6;
+        state.counters["cpu_p999_us"] = cpu.quantile(0.999) * 1e6;
+        state.counters["cpu_max_us"] = cpu.max() * 1e6;
+        state.counters["cpu_p999_x_median"] = cpu.quantile(0.999) / cpu.median();
+        state.counters["cpu_max_x_median"] = cpu.max() / cpu.median();
         state.counters["realtime_x"] = 3600.0 / total;
         state.counters["allocations"] = static_cast<double>(allocationsDuring);
         state.counters["rss_growth_kb"] = static_cast<double>(rssGrowth);

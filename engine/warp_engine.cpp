@@ -15,13 +15,12 @@ float clampUnit(float value)
     return value > 1.0f ? 1.0f : value;
 }
 
-// A host sample that is not finite enters as silence, and one too large for any signal
-// is held at the loudest size, so that nothing the grains or the reverb's feedback make
-// of it can leave the float range and ring in their buffers for good.
+// A host sample that is not finite, or too large for any signal, enters as silence, so
+// that nothing the grains or the reverb's feedback make of it can leave the float range
+// and ring in their buffers for good. (The comparison is false for NaN.)
 float enteringSample(float sample)
 {
-    const float held = std::isfinite(sample) ? std::copysign(kWarpLoudestSample, sample) : 0.0f;
-    return std::fabs(sample) <= kWarpLoudestSample ? sample : held;
+    return std::fabs(sample) <= kWarpLoudestSample ? sample : 0.0f;
 }
 
 int targetGrainLength(const WarpEngine& state)

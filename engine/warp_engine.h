@@ -12,8 +12,9 @@ constexpr int kWarpBufferSize = 4096;
 constexpr int kWarpMaxStretch = 1025;
 // The kernels take a block in chunks of at most this many samples.
 constexpr int kWarpChunkSize = 1024;
-// A host sample beyond this size (180 dB over full scale) enters held at it, keeping
-// every value the grains and the reverb derive from it far inside the float range.
+// The largest host sample taken as signal (180 dB over full scale). Whatever the grains
+// and the reverb's feedback make of samples up to this size stays far inside the float
+// range; a larger one is no signal and enters as silence.
 constexpr float kWarpLoudestSample = 1e9f;
 
 // The five parameter values, in parameter order. The set-up clamps them in place.
@@ -66,7 +67,7 @@ struct WarpEngine {
 int32_t warpEngineStateSize();
 void warpEngineSetup(WarpEngineParams* params, WarpEngine* state);
 // The kernels only read the inputs, which may be the outputs' own memory. A sample that
-// is not finite enters as silence, one beyond kWarpLoudestSample held at that size.
+// is not finite, or larger than kWarpLoudestSample, enters as silence.
 
 // Adds the result into the outputs.
 void warpEngineProcess(const float* inL, const float* inR, float* outL, float* outR,

@@ -129,19 +129,16 @@ TEST(GrainKernel, KernelsNeverWriteTheInputs)
         EnginePtr engine = makeEngine(Settings{0.3f, 0.6f, 0.2f, 1.0f, 0.2f});
         const Stereo in = input;
         Stereo out(input.frames());
-        for (size_t done = 0; done < input.frames(); done += 2800) {
-            for (const size_t count : {300, 2500}) {
-                const size_t at = done + (count == 300 ? 0 : 300);
-                const auto frames = static_cast<int32_t>(count);
-                if (kernel == Kernel::replacing)
-                    warpEngineProcessReplacing(in.left.data() + at, in.right.data() + at,
-                                               out.left.data() + at, out.right.data() + at, frames,
-                                               engine.get());
-                else
-                    warpEngineProcess(in.left.data() + at, in.right.data() + at,
-                                      out.left.data() + at, out.right.data() + at, frames,
-                                      engine.get());
-            }
+        for (size_t at = 0, block = 0; at < input.frames(); ++block) {
+            const int32_t frames = block % 2 == 0 ? 300 : 2500;
+            if (kernel == Kernel::replacing)
+                warpEngineProcessReplacing(in.left.data() + at, in.right.data() + at,
+                                           out.left.data() + at, out.right.data() + at, frames,
+                                           engine.get());
+            else
+                warpEngineProcess(in.left.data() + at, in.right.data() + at, out.left.data() + at,
+                                  out.right.data() + at, frames, engine.get());
+            at += static_cast<size_t>(frames);
         }
         EXPECT_TRUE(bitIdentical(in.left, input.left));
         EXPECT_TRUE(bitIdentical(in.right, input.right));
@@ -240,18 +237,18 @@ TEST(GrainKernel, NonFiniteInputIsSilence)
 }
 
 // Warp 0, Pitch 1/3, Filter 0 and no reverb pass each sample two samples late, as it
-// entered the engine.
-TEST(GrainKernel, HugeInputEntersHeldAtTheLoudestSize)
+// entered the engine: up to 1e9 as it is, beyond that as silence.
+TEST(GrainKernel, InputBeyondTheLoudestSampleIsSilence)
 {
     const struct {
         float in;
         float entered;
     } cases[] = {
-        {3e38f, 1e9f},
-        {-FLT_MAX, -1e9f},
-        {1.0000001e9f, 1e9f},
         {1e9f, 1e9f},
         {-999999936.0f, -999999936.0f},
+        {1.0000001e9f, 0.0f},
+        {3e38f, 0.0f},
+        {-FLT_MAX, 0.0f},
         {INFINITY, 0.0f},
         {std::numeric_limits<float>::quiet_NaN(), 0.0f},
     };
@@ -260,12 +257,13 @@ TEST(GrainKernel, HugeInputEntersHeldAtTheLoudestSize)
         for (const auto& c : cases) {
             SCOPED_TRACE(c.in);
             EnginePtr engine = makeEngine(Settings{0, 1.0f / 3.0f, 0, 0, 0});
-            Stereo input(20);
+            Stereo input(20, 0.25f);
             input.left[10] = c.in;
             input.right[11] = -c.in;
             const Stereo out = process(engine.get(), kernel, input);
             EXPECT_EQ(out.left[12], c.entered);
             EXPECT_EQ(out.right[13], -c.entered);
+            EXPECT_EQ(out.left[14], 0.25f);
         }
     }
 }
@@ -275,68 +273,77 @@ bool allFinite(const float* values, size_t count)
     return std::all_of(values, values + count, [](float x) { return std::isfinite(x); });
 }
 
-bool stateFinite(const WarpEngine& e)
+// The largest magnitude in the engine's buffers and lines; NaN if any value is NaN.
+float largestStateValue(const WarpEngine& e)
 {
+    float largest = 0.0f;
+    const auto scan = [&largest](const float* values, size_t count) {
+        for (size_t i = 0; i < count; ++i)
+            largest = std::isnan(values[i]) ? values[i] : std::max(largest, std::fabs(values[i]));
+    };
     for (const float* buffer : {e.inputL, e.inputR, e.outputL, e.outputR, e.grainL, e.grainR,
-                                e.stretchL, e.stretchR}) {
-        if (!allFinite(buffer, kWarpBufferSize))
-            return false;
-    }
-    return allFinite(e.reverb.lineA, kRoomReverbLineSize) &&
-           allFinite(e.reverb.lineB, kRoomReverbLineSize);
+                                e.stretchL, e.stretchR})
+        scan(buffer, kWarpBufferSize);
+    scan(e.reverb.lineA, kRoomReverbLineSize);
+    scan(e.reverb.lineB, kRoomReverbLineSize);
+    return largest;
 }
 
+bool stateFinite(const WarpEngine& e) { return std::isfinite(largestStateValue(e)); }
+
 // A tenth of a second at 3e38, or one FLT_MAX sample every 1000 frames, in an ordinary
-// signal: the output stays finite and nothing non-finite stays in the engine. At the
-// default room the tail of the burst is silent again within 30 seconds.
-TEST(GrainKernel, HugeInputLeavesTheEngineFiniteAndRingsOut)
+// signal: the output is the signal's with silence in their place, and nothing
+// non-finite stays in the engine.
+TEST(GrainKernel, HugeInputActsAsSilence)
 {
     Stereo burst = sine(44100, 100.0, 77.0, 0.5f);
-    std::fill(burst.left.begin() + 10000, burst.left.begin() + 14410, 3e38f);
-    std::fill(burst.right.begin() + 10000, burst.right.begin() + 14410, -3e38f);
+    Stereo burstSilenced = burst;
+    for (size_t i = 10000; i < 14410; ++i) {
+        burst.left[i] = 3e38f;
+        burst.right[i] = -3e38f;
+        burstSilenced.left[i] = 0.0f;
+        burstSilenced.right[i] = 0.0f;
+    }
     Stereo sparse = noise(44100, 12, 0.5f);
+    Stereo sparseSilenced = sparse;
     for (size_t i = 500; i < sparse.frames(); i += 1000) {
         sparse.left[i] = FLT_MAX;
         sparse.right[i] = i % 2000 == 500 ? -FLT_MAX : FLT_MAX;
+        sparseSilenced.left[i] = 0.0f;
+        sparseSilenced.right[i] = 0.0f;
     }
     const Settings settings[] = {kDefaults, {1, 1, 1, 1, 1}, {0, 0, 0, 1, 0.95f},
                                  {0.6f, 0.05f, 0.4f, 0.8f, 0.7f}};
     const DenormalGuard guard;
     for (Kernel kernel : kKernels) {
-        for (const Stereo* input : {&burst, &sparse}) {
+        for (const auto& [input, silenced] : {std::pair{&burst, &burstSilenced},
+                                              std::pair{&sparse, &sparseSilenced}}) {
             for (const Settings& s : settings) {
                 SCOPED_TRACE(testing::Message() << kernelName(kernel) << ", warp " << s.warp
                                                 << ", room " << s.roomSize
                                                 << (input == &burst ? ", burst" : ", sparse"));
-                const bool ringsOut = kernel == Kernel::replacing && input == &burst &&
-                                      s.roomSize == kDefaults.roomSize;
                 EnginePtr engine = makeEngine(s);
+                EnginePtr reference = makeEngine(s);
                 const Stereo out = processInBlocks(engine.get(), kernel, *input, {512});
-                const Stereo tail = processInBlocks(
-                    engine.get(), kernel, Stereo((ringsOut ? 30 : 3) * 44100), {4096});
-                EXPECT_TRUE(allFinite(out.left.data(), out.frames()));
-                EXPECT_TRUE(allFinite(out.right.data(), out.frames()));
-                EXPECT_TRUE(allFinite(tail.left.data(), tail.frames()));
-                EXPECT_TRUE(allFinite(tail.right.data(), tail.frames()));
+                const Stereo expected = processInBlocks(reference.get(), kernel, *silenced, {512});
+                EXPECT_TRUE(bitIdentical(out.left, expected.left));
+                EXPECT_TRUE(bitIdentical(out.right, expected.right));
                 EXPECT_TRUE(stateFinite(*engine));
-                if (ringsOut) {
-                    EXPECT_TRUE(allZero(tail.slice(29 * 44100, 44100).left));
-                    EXPECT_TRUE(allZero(tail.slice(29 * 44100, 44100).right));
-                }
             }
         }
     }
 }
 
-// The loudest input with signs at random, at settings where the grains overlap most and
-// the room rings longest, keeps every value of the engine finite.
+// The loudest input that enters, with signs at random, at settings where the grains
+// overlap most and the room rings longest: every value of the engine stays finite, and
+// within a factor of 1e6 of the input, far inside the float range.
 TEST(GrainKernel, LoudestInputKeepsTheStateFinite)
 {
     std::mt19937 random(99);
     Stereo input(10 * 44100);
     for (size_t i = 0; i < input.frames(); ++i) {
-        input.left[i] = random() % 2 ? FLT_MAX : -FLT_MAX;
-        input.right[i] = random() % 2 ? FLT_MAX : -FLT_MAX;
+        input.left[i] = random() % 2 ? 1e9f : -1e9f;
+        input.right[i] = random() % 2 ? 1e9f : -1e9f;
     }
     const DenormalGuard guard;
     for (const Settings& s : {Settings{0, 0, 0, 1, 1}, Settings{1, 0, 0, 1, 1},
@@ -346,7 +353,7 @@ TEST(GrainKernel, LoudestInputKeepsTheStateFinite)
         const Stereo out = processInBlocks(engine.get(), Kernel::replacing, input, {512});
         EXPECT_TRUE(allFinite(out.left.data(), out.frames()));
         EXPECT_TRUE(allFinite(out.right.data(), out.frames()));
-        EXPECT_TRUE(stateFinite(*engine));
+        EXPECT_LT(largestStateValue(*engine), 1e15f);
     }
 }
 

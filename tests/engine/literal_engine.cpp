@@ -17,15 +17,13 @@ float clamp01(float value)
     return value;
 }
 
-// A clamp written with comparisons against the limit could become a minimum and a
-// maximum, which flush a denormal sample; the sample must enter with its bits.
 float entering(float sample)
 {
     if (!std::isfinite(sample))
         return 0.0f;
-    if (std::fabs(sample) <= 1e9f)
-        return sample;
-    return sample > 0.0f ? 1e9f : -1e9f;
+    if (sample > 1e9f || sample < -1e9f)
+        return 0.0f;
+    return sample;
 }
 
 double window(int i, int n)
