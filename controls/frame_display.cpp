@@ -47,7 +47,7 @@ CFrameDisplay::CFrameDisplay(const CRect& size, CControlListener* listener, long
 void CFrameDisplay::draw(CDrawContext* context) {
     if (CBitmap* strip = currentBackground()) {
         const int frame = frameForValue(shownValue(value, styleFlags), frameCount);
-        drawImage(*context, strip, size, CPoint(0, stripFrameTop(0, frame, frameHeight)), transparent);
+        drawImage(*context, strip, size, stripOffset(CPoint(), frame, frameHeight), transparent);
     }
     setDirty(false);
 }
@@ -70,7 +70,7 @@ CDecayingFrameDisplay::CDecayingFrameDisplay(const CRect& size, CControlListener
 void CDecayingFrameDisplay::draw(CDrawContext* context) {
     if (CBitmap* strip = currentBackground()) {
         const int frame = frameForValue(shownValue(value, styleFlags), frameCount);
-        drawImage(*context, strip, size, CPoint(0, stripFrameTop(0, frame, frameHeight)), transparent);
+        drawImage(*context, strip, size, stripOffset(CPoint(), frame, frameHeight), transparent);
     }
     setDirty(false);
 }

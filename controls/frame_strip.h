@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/gui/geometry.h"
+
 // The frame number truncated toward zero and kept inside a strip of frameCount frames,
 // so a value beyond the range (or not a number) never reads outside the strip.
 inline int stripFrame(float frame, int frameCount) {
@@ -15,10 +17,11 @@ inline int stripFrame(float frame, int frameCount) {
     return frame >= last ? (frameCount > 1 ? frameCount - 1 : 0) : int(frame);
 }
 
-// Where frame number frame of a strip starts, below a first frame at firstTop, for
-// any frame height a layout gives; held within 32 bits (so far off the strip that
-// nothing is drawn).
-inline int32_t stripFrameTop(int32_t firstTop, int frame, int frameHeight) {
-    const int64_t top = int64_t(firstTop) + int64_t(frame) * frameHeight;
-    return int32_t(std::clamp<int64_t>(top, INT32_MIN, INT32_MAX));
+// Where frame k of a strip starts, below the strip's own offset. A layout's frame
+// height can be anything: a start beyond any bitmap's reach is held at a distance
+// that still shows nothing, so the drawing's sums cannot overflow.
+inline CPoint stripOffset(const CPoint& base, int frame, int frameHeight) {
+    constexpr int64_t kReach = int64_t(1) << 24;
+    const int64_t y = int64_t(base.y) + int64_t(frame) * int64_t(frameHeight);
+    return CPoint(base.x, int(std::clamp(y, -kReach, kReach)));
 }

@@ -28,8 +28,8 @@ int CRotaryKnob::shownFrame() const { return stripFrame(float(frameCount) * valu
 
 void CRotaryKnob::draw(CDrawContext* context) {
     if (CBitmap* strip = currentBackground()) {
-        const CPoint offset(bitmapOffset.x, stripFrameTop(bitmapOffset.y, shownFrame(), frameHeight));
-        drawImage(*context, strip, size, offset, transparent);
+        drawImage(*context, strip, size, stripOffset(bitmapOffset, shownFrame(), frameHeight),
+                  transparent);
     }
     setDirty(false);
 }

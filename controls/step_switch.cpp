@@ -25,8 +25,8 @@ int CHorizontalStepSwitch::shownFrame() const {
 
 void CHorizontalStepSwitch::draw(CDrawContext* context) {
     if (CBitmap* strip = currentBackground()) {
-        const CPoint offset(bitmapOffset.x, stripFrameTop(bitmapOffset.y, shownFrame(), frameHeight));
-        drawImage(*context, strip, size, offset, transparent);
+        drawImage(*context, strip, size, stripOffset(bitmapOffset, shownFrame(), frameHeight),
+                  transparent);
     }
     setDirty(false);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "control_harness.h"
 #include "controls/rotary_knob.h"
 #include "strip_bitmap.h"
@@ -113,6 +116,19 @@ TEST_F(RotaryKnobTest, DrawsTheFrameOfTheValueFromTheStrip) {
     knob->highlightOn();
     knob->draw(context());
     EXPECT_EQ(framePixel(100, 100), kAltStrip + 0);
+}
+
+TEST_F(RotaryKnobTest, AFrameBeyondTheStripsReachDrawsNothing) {
+    openFrame();
+    const std::vector<uint32_t> before = frame->pixels();
+    for (const int frameHeight : {INT32_MAX, INT32_MIN, 1 << 30}) {
+        auto* knob = add(new CRotaryKnob(CRect(100, 100, 140, 140), &listener, 3, INT32_MAX,
+                                         frameHeight, strip.get(), nullptr, 225, 135, CPoint(0, 7),
+                                         10.0f, 0));
+        knob->setValue(1.0f);
+        knob->draw(context());
+        EXPECT_EQ(frame->pixels(), before) << frameHeight;
+    }
 }
 
 TEST_F(RotaryKnobTest, ArrowKeysStepOnceUpAndDownAndTwiceSideways) {
