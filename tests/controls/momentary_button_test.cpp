@@ -61,6 +61,30 @@ TEST_F(MomentaryButtonTest, IsOneWhileHeldInsideAndZeroAfterTheRelease) {
     }
 }
 
+TEST_F(MomentaryButtonTest, APressAlreadyReleasedWhenReadAgainPushesOnceWithoutAnEdit) {
+    openFrame(true);
+    CMomentaryButton* button = makeButton();
+    button->draw(context());
+    // The press is handled with nothing pending and the buttons already up.
+    setUser(0, 0, 0);
+    os::headless::press(os::headless::lastWindow(), {65, 65}, os::kButtonLeft);
+    EXPECT_EQ(heard(), (std::vector<float>{1.0f, 0.0f}));
+    EXPECT_FLOAT_EQ(button->getValue(), 0.0f);
+    EXPECT_TRUE(editGestures().empty());
+}
+
+TEST_F(MomentaryButtonTest, AClickOverBeforeItIsHandledPushesWithinAnEdit) {
+    openFrame(true);
+    CMomentaryButton* button = makeButton();
+    button->draw(context());
+    // The release waits among the window's events when the press is handled.
+    os::headless::click(os::headless::lastWindow(), {65, 65}, os::kButtonLeft);
+    EXPECT_EQ(heard(), (std::vector<float>{1.0f, 0.0f}));
+    EXPECT_FLOAT_EQ(button->getValue(), 0.0f);
+    EXPECT_EQ(editGestures(), (std::vector<EditGesture>{{true, 4}, {false, 4}}));
+    EXPECT_EQ(gMouseDragActive, 0);
+}
+
 TEST_F(MomentaryButtonTest, WhileNotRedrawnEveryPassTellsTheListenerAgain) {
     listener.redraws = false;
     CMomentaryButton* button = makeButton();

@@ -77,6 +77,18 @@ TEST_F(ToggleSwitchTest, AClickFlipsByTheTruncatedValueOncePerPress) {
     EXPECT_TRUE(editGestures().empty());
 }
 
+TEST_F(ToggleSwitchTest, EveryClickFlipsItHoweverShort) {
+    openFrame(true);
+    CToggleSwitch* s = makeSwitch();
+    for (int click = 1; click <= 10; ++click) {
+        // Over before it is handled: the release waits among the window's events.
+        os::headless::click(os::headless::lastWindow(), {15, 15}, os::kButtonLeft);
+        EXPECT_FLOAT_EQ(s->getValue(), click % 2 == 1 ? 1.0f : 0.0f) << click;
+        EXPECT_EQ(gMouseDragActive, 0);
+    }
+    EXPECT_EQ(listener.calls.size(), 10u);
+}
+
 TEST_F(ToggleSwitchTest, OnlyALeftPressOnAnEnabledSwitchFlipsAndCtrlClickResets) {
     CToggleSwitch* s = makeSwitch();
     press(s, CPoint(15, 15), os::kButtonRight);

@@ -160,10 +160,15 @@ TEST_P(GalleryWindow, ClickingTheStepSwitchesPicksThePositionUnderThePointer) {
     EXPECT_EQ(editor->edits(kSteps).ends, 2);
 }
 
-TEST_P(GalleryWindow, EachClickOnTheToggleSwitchFlipsItOnce) {
+TEST_P(GalleryWindow, EachClickOnTheToggleSwitchFlipsItOnceHoweverShort) {
     auto editor = openFocused();
     ASSERT_FALSE(HasFailure());
-    for (size_t click = 1; click <= 10; ++click) heldClick(*editor, kToggleCentre, kToggle, click);
+    editor->moveTo(kToggleCentre);
+    // Press and release with no time between them, as a touchpad tap.
+    for (size_t click = 1; click <= 10; ++click) {
+        ASSERT_EQ(hosttest::runProcess({XDOTOOL, "click", "1"}).exitCode, 0);
+        ASSERT_TRUE(editor->waitForAutomateCount(kToggle, click)) << "click " << click << "\n" << editor->transcript();
+    }
     const hosttest::ProcessResult result = editor->close();
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_THAT(editor->edits(kToggle).automated,
