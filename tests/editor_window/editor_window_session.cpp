@@ -1,5 +1,6 @@
 #include "tests/editor_window/editor_window_session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 
@@ -206,6 +207,38 @@ bool EditorSession::waitForAutomateCount(int index, size_t count) {
 hosttest::ProcessResult EditorSession::close() {
     EXPECT_TRUE(hosttest::closeWindowsTitled(target_.windowTitle));
     return child_->wait(kEndTimeout);
+}
+
+namespace {
+
+int pixelsDiffering(const hosttest::Image& a, const hosttest::Image& b) {
+    if (a.width != b.width || a.height != b.height) return std::max(a.width * a.height, b.width * b.height);
+    int differing = 0;
+    for (size_t i = 0; i < a.rgba.size(); i += 4) {
+        if (a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2]) ++differing;
+    }
+    return differing;
+}
+
+}  // namespace
+
+void expectWindowShowsHeadlessRendering(const Target& target, const std::filesystem::path& dir,
+                                        const std::string& renderer, int width, int height) {
+    const hosttest::ProcessResult rendered = hosttest::runProcess({renderer, (dir / "headless.png").string()});
+    ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
+    // Out of the editor's way, so that nothing is hovered.
+    ASSERT_EQ(hosttest::runProcess({XDOTOOL, "mousemove", "1279", "1023"}).exitCode, 0);
+    hosttest::ChildProcess editor(target.command({"editor", target.plugin, "--screenshot",
+                                                  target.fileArgument(dir / "window.png"), "--after",
+                                                  target.windows ? "2000" : "1000"}),
+                                  dir);
+    const hosttest::ProcessResult shown = editor.wait(std::chrono::seconds(180));
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    const auto placement = hosttest::parseEditorPlacement(shown.err);
+    ASSERT_TRUE(placement) << shown.err;
+    EXPECT_EQ(placement->width, width);
+    EXPECT_EQ(placement->height, height);
+    EXPECT_EQ(pixelsDiffering(hosttest::loadPng(dir / "window.png"), hosttest::loadPng(dir / "headless.png")), 0);
 }
 
 std::vector<double> exitValues(const std::vector<std::string>& lines) {

@@ -104,6 +104,12 @@ private:
     hosttest::EditorPlacement placement_;
 };
 
+// Fails the test unless plughost's window, once it has settled, shows pixel for pixel
+// what the headless renderer (a program taking the PNG file to write) draws, at the
+// editor's size.
+void expectWindowShowsHeadlessRendering(const Target& target, const std::filesystem::path& dir,
+                                        const std::string& renderer, int width, int height);
+
 // Parameter values as plughost prints them at exit ("param N V"), by index.
 std::vector<double> exitValues(const std::vector<std::string>& lines);
 

@@ -53,15 +53,6 @@ protected:
     std::filesystem::path dir_;
 };
 
-int pixelsDiffering(const hosttest::Image& a, const hosttest::Image& b) {
-    if (a.width != b.width || a.height != b.height) return std::max(a.width * a.height, b.width * b.height);
-    int differing = 0;
-    for (size_t i = 0; i < a.rgba.size(); i += 4) {
-        if (a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2]) ++differing;
-    }
-    return differing;
-}
-
 std::vector<double> withValue(int index, double value) {
     std::vector<double> values(std::begin(kDefaults), std::end(kDefaults));
     values[static_cast<size_t>(index)] = value;
@@ -82,22 +73,7 @@ void expectExitValues(const hosttest::ProcessResult& result, const std::vector<d
 }
 
 TEST_P(EditorWindow, ShowsExactlyWhatTheHeadlessRenderingOfTheDefaultsShows) {
-    const hosttest::ProcessResult rendered =
-        hosttest::runProcess({RENDER_EDITOR_PATH, (dir_ / "headless.png").string()});
-    ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
-    // Out of the editor's way, so that nothing is hovered.
-    ASSERT_EQ(hosttest::runProcess({XDOTOOL, "mousemove", "1279", "1023"}).exitCode, 0);
-    hosttest::ChildProcess editor(target_->command({"editor", target_->plugin, "--screenshot",
-                                                    target_->fileArgument(dir_ / "window.png"), "--after",
-                                                    GetParam() ? "2000" : "1000"}),
-                                  dir_);
-    const hosttest::ProcessResult shown = editor.wait(std::chrono::seconds(180));
-    ASSERT_EQ(shown.exitCode, 0) << shown.err;
-    const auto placement = hosttest::parseEditorPlacement(shown.err);
-    ASSERT_TRUE(placement) << shown.err;
-    EXPECT_EQ(placement->width, 320);
-    EXPECT_EQ(placement->height, 255);
-    EXPECT_EQ(pixelsDiffering(hosttest::loadPng(dir_ / "window.png"), hosttest::loadPng(dir_ / "headless.png")), 0);
+    expectWindowShowsHeadlessRendering(*target_, dir_, RENDER_EDITOR_PATH, 320, 255);
 }
 
 TEST_P(EditorWindow, DraggingAFaderFollowsThePointerWithinAnEditBracket) {

@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "tests/editor_window/editor_window_session.h"
@@ -88,32 +87,8 @@ protected:
     std::filesystem::path dir_;
 };
 
-int pixelsDiffering(const hosttest::Image& a, const hosttest::Image& b) {
-    if (a.width != b.width || a.height != b.height) return std::max(a.width * a.height, b.width * b.height);
-    int differing = 0;
-    for (size_t i = 0; i < a.rgba.size(); i += 4) {
-        if (a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2]) ++differing;
-    }
-    return differing;
-}
-
 TEST_P(GalleryWindow, ShowsExactlyWhatTheHeadlessRenderingShows) {
-    const hosttest::ProcessResult rendered =
-        hosttest::runProcess({RENDER_GALLERY_PATH, (dir_ / "headless.png").string()});
-    ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
-    // Out of the gallery's way.
-    ASSERT_EQ(hosttest::runProcess({XDOTOOL, "mousemove", "1279", "1023"}).exitCode, 0);
-    hosttest::ChildProcess editor(target_->command({"editor", target_->plugin, "--screenshot",
-                                                    target_->fileArgument(dir_ / "window.png"), "--after",
-                                                    GetParam() ? "2000" : "1000"}),
-                                  dir_);
-    const hosttest::ProcessResult shown = editor.wait(std::chrono::seconds(180));
-    ASSERT_EQ(shown.exitCode, 0) << shown.err;
-    const auto placement = hosttest::parseEditorPlacement(shown.err);
-    ASSERT_TRUE(placement) << shown.err;
-    EXPECT_EQ(placement->width, 720);
-    EXPECT_EQ(placement->height, 640);
-    EXPECT_EQ(pixelsDiffering(hosttest::loadPng(dir_ / "window.png"), hosttest::loadPng(dir_ / "headless.png")), 0);
+    expectWindowShowsHeadlessRendering(*target_, dir_, RENDER_GALLERY_PATH, 720, 640);
 }
 
 TEST_P(GalleryWindow, DraggingTheKnobFollowsThePointersDirection) {
