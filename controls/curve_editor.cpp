@@ -53,8 +53,9 @@ CPoint CCurveEditor::pixelOf(float x, float y) const {
 }
 
 void CCurveEditor::setPointCoordinate(long memberTag, float value) {
-    const long index = memberTag - tag;
-    if (index < 0 || index >= long(coordinates.size())) {
+    // In 64 bits: tags far apart must not wrap into the curve's range.
+    const int64_t index = int64_t(memberTag) - int64_t(tag);
+    if (index < 0 || index >= int64_t(coordinates.size())) {
         return;
     }
     // The ends stay pinned whatever their x parameters say.
@@ -68,7 +69,7 @@ void CCurveEditor::setPointCoordinate(long memberTag, float value) {
     pixelPositions[point] = pixelOf(coordinates[2 * point], coordinates[2 * point + 1]);
 }
 
-CControl* CCurveEditor::memberWithTag(long memberTag) const {
+CControl* CCurveEditor::memberWithTag(int64_t memberTag) const {
     for (CGroupMemberLink* link = members.next; link; link = link->next) {
         if (link->memberControl()->getTag() == memberTag) {
             return link->memberControl();
@@ -77,7 +78,7 @@ CControl* CCurveEditor::memberWithTag(long memberTag) const {
     return nullptr;
 }
 
-void CCurveEditor::tellMember(CDrawContext* context, long memberTag, float value) {
+void CCurveEditor::tellMember(CDrawContext* context, int64_t memberTag, float value) {
     CControl* member = memberWithTag(memberTag);
     if (member && member->getValue() != value) {
         member->setValue(value);
@@ -102,9 +103,9 @@ CPoint CCurveEditor::movePoint(CDrawContext* context, int point, CPoint pixel) {
     coordinates[size_t(2 * point + 1)] = y;
     // The first point's x is no parameter anybody can change.
     if (point != 0) {
-        tellMember(context, tag + 2 * point, x);
+        tellMember(context, coordinateTag(point, 0), x);
     }
-    tellMember(context, tag + 2 * point + 1, y);
+    tellMember(context, coordinateTag(point, 1), y);
     pixelPositions[size_t(point)] = pixel;
     return pixel;
 }
@@ -112,8 +113,8 @@ CPoint CCurveEditor::movePoint(CDrawContext* context, int point, CPoint pixel) {
 void CCurveEditor::removePoint(CDrawContext* context, int point) {
     coordinates[size_t(2 * point)] = 0.0f;
     coordinates[size_t(2 * point + 1)] = 0.0f;
-    tellMember(context, tag + 2 * point, 0.0f);
-    tellMember(context, tag + 2 * point + 1, 0.0f);
+    tellMember(context, coordinateTag(point, 0), 0.0f);
+    tellMember(context, coordinateTag(point, 1), 0.0f);
     pixelPositions[size_t(point)] = kAbsent;
 }
 

@@ -4,6 +4,7 @@
 // one by clicking on empty space and removes one by dragging it onto an edge.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "controls/curve_member.h"
@@ -42,9 +43,11 @@ private:
     // The handle corner that a point's coordinates give.
     CPoint pixelOf(float x, float y) const;
     // The first member carrying the parameter of the tag; null for none.
-    CControl* memberWithTag(long memberTag) const;
+    CControl* memberWithTag(int64_t memberTag) const;
+    // The tag of a point's x (axis 0) or y (axis 1) parameter.
+    int64_t coordinateTag(int point, int axis) const { return int64_t(tag) + 2 * point + axis; }
     // Gives the member of the tag the value and tells the listener, if it differs.
-    void tellMember(CDrawContext* context, long memberTag, float value);
+    void tellMember(CDrawContext* context, int64_t memberTag, float value);
     // Moves the point to a pixel (limited to the positions, ends pinned) and tells the
     // members whose value changed; returns where the handle now is.
     CPoint movePoint(CDrawContext* context, int point, CPoint pixel);
