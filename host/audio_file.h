@@ -33,6 +33,9 @@ class AudioWriter {
 public:
     virtual ~AudioWriter() = default;
     virtual void write(const float* interleaved, int64_t frames) = 0;
+    // Whether the file holds NaN and infinity as they are (float formats) rather than
+    // as some integer that would pass for a real sample.
+    virtual bool keepsNonFinite() const = 0;
     // Completes the file; throws HostError when it could not be written in full.
     virtual void finish() = 0;
 };

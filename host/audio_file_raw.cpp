@@ -44,6 +44,7 @@ public:
         if (std::fwrite(interleaved, kRawFrameBytes, static_cast<size_t>(frames), file_) != static_cast<size_t>(frames))
             throw HostError("cannot write '" + displayPath_ + "'");
     }
+    bool keepsNonFinite() const override { return true; }
     void finish() override {
         if (std::fflush(file_) != 0) throw HostError("cannot write '" + displayPath_ + "'");
     }

@@ -1,15 +1,15 @@
+#include <fcntl.h>
 #include <sndfile.h>
-
-#include <map>
 
 #include "host/audio_file.h"
 #include "host/host_error.h"
+#include "host/sndfile_format.h"
 
 const char* const kAudioFileHelp =
     "Files: WAV, AIFF and FLAC (and any other format libsndfile reads). The output keeps\n"
     "the input's container, sample format and rate; --format wav|aiff|flac changes the\n"
     "container (keeping the sample format where it allows), --format float writes a\n"
-    "32-bit float WAV file.\n";
+    "32-bit float WAV file. WAV data past 4 GiB is written as RF64.\n";
 
 namespace {
 
@@ -33,12 +33,12 @@ private:
 class SndfileWriter : public AudioWriter {
 public:
     SndfileWriter(std::FILE* file, const std::string& displayPath, int format, int channels, int sampleRate)
-        : displayPath_(displayPath) {
+        : displayPath_(displayPath), format_(format), fd_(fileno(file)) {
         SF_INFO sfInfo{};
         sfInfo.format = format;
         sfInfo.channels = channels;
         sfInfo.samplerate = sampleRate;
-        file_ = sf_open_fd(fileno(file), SFM_WRITE, &sfInfo, SF_FALSE);
+        file_ = sf_open_fd(fd_, SFM_WRITE, &sfInfo, SF_FALSE);
         if (file_ == nullptr) throw HostError("cannot write '" + displayPath + "': " + sf_strerror(nullptr));
         // Samples beyond full scale are clipped rather than wrapped round in integer formats.
         sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
@@ -49,6 +49,13 @@ public:
     void write(const float* interleaved, int64_t frames) override {
         if (sf_writef_float(file_, interleaved, frames) != frames)
             throw HostError("cannot write '" + displayPath_ + "': " + sf_strerror(file_));
+        // The disk starts on what is written while the rest renders, so that the
+        // sync which completes the file waits for little more than the last chunk.
+        sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+    bool keepsNonFinite() const override {
+        const int subtype = format_ & SF_FORMAT_SUBMASK;
+        return subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE;
     }
     void finish() override {
         sf_write_sync(file_);
@@ -60,36 +67,9 @@ public:
 private:
     SNDFILE* file_ = nullptr;
     std::string displayPath_;
+    int format_;
+    int fd_;
 };
-
-bool writable(int format, int channels, int sampleRate) {
-    SF_INFO probe{};
-    probe.format = format;
-    probe.channels = channels;
-    probe.samplerate = sampleRate;
-    return sf_format_check(&probe) != 0;
-}
-
-// The output format: the input's own unless --format names another container;
-// a sample format that the new container cannot hold falls back to 24 and then
-// 16 bits.
-int chooseOutputFormat(const AudioStreamInfo& input, int channels, const std::string& requested) {
-    static const std::map<std::string, int> kContainers = {
-        {"wav", SF_FORMAT_WAV}, {"aiff", SF_FORMAT_AIFF}, {"flac", SF_FORMAT_FLAC}};
-    if (requested == "float") return SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    int container = input.format & SF_FORMAT_TYPEMASK;
-    if (!requested.empty()) {
-        const auto found = kContainers.find(requested);
-        if (found == kContainers.end())
-            throw UsageError("unknown --format '" + requested + "': expected wav, aiff, flac or float");
-        container = found->second;
-    }
-    const int subtype = input.format & SF_FORMAT_SUBMASK;
-    for (const int candidate : {subtype, int{SF_FORMAT_PCM_24}, int{SF_FORMAT_PCM_16}}) {
-        if (writable(container | candidate, channels, input.sampleRate)) return container | candidate;
-    }
-    throw HostError("this output format cannot hold the input's channels and rate; try --format float");
-}
 
 }  // namespace
 

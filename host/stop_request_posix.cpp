@@ -16,6 +16,8 @@ void installStopRequestHandler() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal or an ended ssh session: the user is gone, the run stops alike.
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 bool stopRequested() { return gStopRequested != 0; }

@@ -5,7 +5,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <string.h>
+
+#include <chrono>
+#include <cmath>
 #include <filesystem>
+#include <limits>
+#include <thread>
 
 #include "tests/host/support/audio_files.h"
 #include "tests/host/support/host_test_support.h"
@@ -91,6 +98,19 @@ TEST(PlughostRender, SetCutsTheBlockRightBeforeItsFrame) {
                      "1000:Left=0.25", "--set", "700:1=0", "--set", "0:Right=0.75", "--set", "1999:left=1"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     expectGains(input, readAudio(dir / "out.wav"), {{{0, 1.0f}, {1000, 0.5f}, {1999, 2.0f}}, {{0, 1.5f}, {700, 0.0f}}});
+}
+
+// Files are read and written in large chunks: changes, blocks and the last short
+// chunk land on the same frames past the first chunks as within them.
+TEST(PlughostRender, LongInputsKeepEveryChangeOnItsFrame) {
+    const std::filesystem::path dir = freshTestDir();
+    const AudioData input = stereoInput(400000);
+    writeAudio(dir / "in.wav", input);
+    const ProcessResult result =
+        runPlughost({"render", TEST_GAIN_PLUGIN, (dir / "in.wav").string(), (dir / "out.wav").string(), "--block",
+                     "1000", "--set", "131071:Left=0.25", "--set", "262145:Right=0", "--set", "399999:Left=1"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    expectGains(input, readAudio(dir / "out.wav"), {{{0, 1.0f}, {131071, 0.5f}, {399999, 2.0f}}, {{0, 1.0f}, {262145, 0.0f}}});
 }
 
 TEST(PlughostRender, FeedsAMonoInputToBothInputsAndWritesStereo) {
@@ -182,6 +202,7 @@ TEST_P(PlughostRenderFailure, LeavesNoOutputBehind) {
             else if (arg == "OUT") args.push_back((dir / "out.wav").string());
             else if (arg == "TEXT") args.push_back((dir / "notes.txt").string());
             else if (arg == "MISSING") args.push_back((dir / "missing.wav").string());
+            else if (arg == "DIR") args.push_back(dir.string());
             else args.push_back(arg);
         }
         const ProcessResult result = runPlughost(args);
@@ -202,6 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"missingInput", {"PLUGIN", "MISSING", "OUT"}, "cannot read"},
         FailureCase{"unreadableInput", {"PLUGIN", "TEXT", "OUT"}, "cannot read"},
+        FailureCase{"folderAsInput", {"PLUGIN", "DIR", "OUT"}, "it is a folder"},
+        FailureCase{"folderAsOutput", {"PLUGIN", "IN", "DIR"}, "it is a folder"},
         FailureCase{"missingPlugin", {"MISSING", "IN", "OUT"}, "no plug-in file"},
         FailureCase{"nullEntryPlugin", {NULL_ENTRY_PLUGIN, "IN", "OUT"}, "returned null"},
         FailureCase{"unknownParameter", {"PLUGIN", "IN", "OUT", "--param", "Volume=0.5"}, "no parameter named \"Volume\""},
@@ -217,6 +240,107 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"blockOfZero", {"PLUGIN", "IN", "OUT", "--block", "0"}, "--block"},
         FailureCase{"unknownFormat", {"PLUGIN", "IN", "OUT", "--format", "mp3"}, "unknown --format"}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// The output replaces its file only when complete, but the input it is read from
+// never, under whatever name it is given.
+TEST(PlughostRender, RefusesToWriteOverItsInput) {
+    const std::filesystem::path dir = freshTestDir();
+    writeAudio(dir / "in.wav", stereoInput(1000));
+    const std::string original = readTextFile(dir / "in.wav");
+    std::filesystem::create_symlink("in.wav", dir / "symlink.wav");
+    std::filesystem::create_hard_link(dir / "in.wav", dir / "hardlink.wav");
+    for (const std::filesystem::path& output :
+         {dir / "in.wav", dir / "." / "in.wav", dir / "symlink.wav", dir / "hardlink.wav"}) {
+        const ProcessResult result =
+            runPlughost({"render", TEST_GAIN_PLUGIN, (dir / "in.wav").string(), output.string(), "--param", "Left=0"});
+        EXPECT_EQ(result.exitCode, 1) << output;
+        EXPECT_THAT(result.err, HasSubstr("is the input file itself")) << output;
+        EXPECT_EQ(lines(result.err).size(), 1u) << result.err;
+    }
+    EXPECT_EQ(readTextFile(dir / "in.wav"), original);
+    EXPECT_THAT(filesIn(dir), ElementsAre("hardlink.wav", "in.wav", "symlink.wav"));
+}
+
+struct NonFiniteCase {
+    const char* what;
+    std::vector<std::string> options;
+    int expectedFormat;
+    bool kept;  // the float file keeps NaN and infinity; integer files hold 0
+};
+
+void PrintTo(const NonFiniteCase& c, std::ostream* os) { *os << c.what; }
+
+class PlughostRenderNonFinite : public ::testing::TestWithParam<NonFiniteCase> {};
+
+// The test plug-in passes NaN and infinity on from its input. They are counted and
+// said, left out of the peaks, and never written as a full-scale integer sample.
+TEST_P(PlughostRenderNonFinite, AreCountedAndNeverPassForSamples) {
+    const std::filesystem::path dir = freshTestDir();
+    AudioData input{2, 44100, kFloatWav, std::vector<float>(2000, 0.0f)};
+    const float inf = std::numeric_limits<float>::infinity();
+    input.samples[100] = std::numeric_limits<float>::quiet_NaN();
+    input.samples[101] = inf;
+    input.samples[700] = -inf;
+    input.samples[2] = 0.5f;  // the left peak: -6.02 dBFS
+    input.samples[3] = 0.25f;  // the right peak: -12.04 dBFS
+    writeAudio(dir / "in.wav", input);
+    std::vector<std::string> args{"render", TEST_GAIN_PLUGIN, (dir / "in.wav").string(), (dir / "out").string()};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    const ProcessResult result = runPlughost(args);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(result.out, HasSubstr("peak dBFS:        -6.02 -12.04\n"));
+    EXPECT_THAT(result.out, HasSubstr("non-finite:       3\n"));
+    EXPECT_THAT(result.err, HasSubstr("3 output samples were NaN or infinite"));
+
+    const AudioData output = readAudio(dir / "out");
+    EXPECT_EQ(output.format, GetParam().expectedFormat);
+    ASSERT_EQ(output.samples.size(), input.samples.size());
+    if (GetParam().kept) {
+        EXPECT_TRUE(std::isnan(output.samples[100]));
+        EXPECT_EQ(output.samples[101], inf);
+        EXPECT_EQ(output.samples[700], -inf);
+    } else {
+        EXPECT_THAT(std::vector<float>({output.samples[100], output.samples[101], output.samples[700]}),
+                    ElementsAre(0.0f, 0.0f, 0.0f));
+    }
+    EXPECT_EQ(output.samples[2], 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, PlughostRenderNonFinite,
+    ::testing::Values(NonFiniteCase{"floatWav", {}, kFloatWav, true},
+                      NonFiniteCase{"integerFlac", {"--format", "flac"}, SF_FORMAT_FLAC | SF_FORMAT_PCM_24, false}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+class PlughostRenderStop : public ::testing::TestWithParam<int> {};
+
+// A user's Ctrl+C, a kill, or the terminal going away (an ssh session ending): the
+// run stops, says so, and leaves no temporary file behind.
+TEST_P(PlughostRenderStop, LeavesNoPartialFile) {
+    const std::filesystem::path dir = freshTestDir();
+    writeAudio(dir / "in.wav", stereoInput(64 * 5000));  // 5000 blocks of 2 ms each
+    ChildProcess render({PLUGHOST_PATH, "render", TEST_GAIN_SLOW_PLUGIN, (dir / "in.wav").string(),
+                         (dir / "out.wav").string(), "--block", "64"},
+                        dir / "logs");
+    const auto partialExists = [&] {
+        for (const std::string& name : filesIn(dir)) {
+            if (name.find(".partial") != std::string::npos) return true;
+        }
+        return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!partialExists() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(partialExists()) << render.err();
+    render.sendSignal(GetParam());
+    const ProcessResult result = render.wait(std::chrono::seconds(60));
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_THAT(result.err, HasSubstr("interrupted"));
+    EXPECT_THAT(filesIn(dir), ElementsAre("in.wav", "logs"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, PlughostRenderStop, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 TEST(PlughostRender, GoesThroughAThirdPartyPlugin) {
     const std::string plugin = "/usr/lib/vst/lsp-plugins/comp-delay-stereo.so";

@@ -93,8 +93,10 @@ bool ChildProcess::waitForOutput(const std::string& text, std::chrono::milliseco
     return waitFor(false, text, timeout);
 }
 
-void ChildProcess::terminate() {
-    if (running()) kill(pid_, SIGTERM);
+void ChildProcess::terminate() { sendSignal(SIGTERM); }
+
+void ChildProcess::sendSignal(int number) {
+    if (running()) kill(pid_, number);
 }
 
 ProcessResult ChildProcess::wait(std::chrono::seconds timeout) {

@@ -44,6 +44,7 @@ public:
     bool waitForOutput(const std::string& text, std::chrono::milliseconds timeout);
     // Asks the child to end (SIGTERM), as a user's Ctrl+C or a session's end would.
     void terminate();
+    void sendSignal(int number);
     // Waits for the end; kills the child and fails the test after the timeout.
     ProcessResult wait(std::chrono::seconds timeout);
 
