@@ -14,8 +14,10 @@
 // the work. Counters (microseconds per block): wall_median_us, wall_p999_us, wall_max_us,
 // cpu_median_us, cpu_p99_us, cpu_p999_us, cpu_max_us, and the ratios wall_max_x_median,
 // cpu_p999_x_median, cpu_max_x_median; realtime_x; allocations (operator new calls during
-// the hour); rss_growth_kb (resident memory from the end of the first minute to the end);
-// non_finite (output samples); peak (largest output magnitude).
+// the hour); rss_growth_kb (resident memory not backed by a file, from the end of the
+// first minute to the end); non_finite (output samples); peak (largest output magnitude);
+// least_cpu_max_x_median (see longRun). The hour is played twice; the other figures are
+// from the first time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -86,17 +88,20 @@ struct BlockTimes {
     double max() const { return sorted.back(); }
 };
 
-long residentKilobytes()
+// Resident memory that is not backed by a file: the heap, the stacks and the engine's
+// block, without the code pages that a rarely taken path brings in late.
+long residentAnonymousKilobytes()
 {
     long pages = 0;
     long resident = 0;
+    long shared = 0;
     std::FILE* file = std::fopen("/proc/self/statm", "r");
     if (file == nullptr)
         return 0;
-    if (std::fscanf(file, "%ld %ld", &pages, &resident) != 2)
-        resident = 0;
+    if (std::fscanf(file, "%ld %ld %ld", &pages, &resident, &shared) != 3)
+        resident = shared = 0;
     std::fclose(file);
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+    return (resident - shared) * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 // The input: scenes of 0.2 to 8 seconds, each a tone, noise, a tone in noise, clicks or
@@ -180,57 +185,77 @@ private:
     float value = 0.5f, target = 0.5f, step = 0.0f;
 };
 
-void longRun(benchmark::State& state, Automation::Kind kind)
+struct Hour {
+    std::vector<double> wallSeconds = std::vector<double>(kBlocks);
+    std::vector<double> cpuSeconds = std::vector<double>(kBlocks);
+    double total = 0.0;
+    long allocations = 0;
+    long rssGrowth = 0;
+    long nonFinite = 0;
+    float peak = 0.0f;
+};
+
+// One hour through a new effect; the same input and automation every time.
+void playHour(Automation::Kind kind, Hour* hour)
 {
     using Clock = std::chrono::steady_clock;
     constexpr size_t kFirstMinute = static_cast<size_t>(60 * kSampleRate / kBlock);
-    std::vector<double> wallSeconds(kBlocks);
-    std::vector<double> cpuSeconds(kBlocks);
     std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
     float* inputs[2] = {inL.data(), inR.data()};
     float* outputs[2] = {outL.data(), outR.data()};
+    CEffect effect(quietHost, nullptr);
+    std::vector<Automation> lanes;
+    for (uint32_t p = 0; p < kNumParams; ++p)
+        lanes.emplace_back(kind, 100 + p);
+    SceneGenerator input(7);
+    long rssAfterFirstMinute = 0;
 
-    for (auto _ : state) {
-        CEffect effect(quietHost, nullptr);
-        std::vector<Automation> lanes;
-        for (uint32_t p = 0; p < kNumParams; ++p)
-            lanes.emplace_back(kind, 100 + p);
-        SceneGenerator input(7);
-        long nonFinite = 0;
-        float peak = 0.0f;
-        double total = 0.0;
-        long rssAfterFirstMinute = 0;
+    const long allocationsBefore = allocations.load();
+    for (size_t b = 0; b < kBlocks; ++b) {
+        if (b == kFirstMinute)
+            rssAfterFirstMinute = residentAnonymousKilobytes();
+        input.fill(inL.data(), inR.data(), kBlock);
+        float values[kNumParams];
+        for (int32_t p = 0; p < kNumParams; ++p)
+            values[p] = lanes[p].next();
 
-        const long allocationsBefore = allocations.load();
-        for (size_t b = 0; b < kBlocks; ++b) {
-            if (b == kFirstMinute)
-                rssAfterFirstMinute = residentKilobytes();
-            input.fill(inL.data(), inR.data(), kBlock);
-            float values[kNumParams];
-            for (int32_t p = 0; p < kNumParams; ++p)
-                values[p] = lanes[p].next();
+        const double cpuStart = threadSeconds();
+        const auto start = Clock::now();
+        for (int32_t p = 0; p < kNumParams; ++p)
+            effect.setParameter(p, values[p]);
+        effect.processReplacing(inputs, outputs, kBlock);
+        const std::chrono::duration<double> elapsed = Clock::now() - start;
+        hour->cpuSeconds[b] = threadSeconds() - cpuStart;
+        hour->wallSeconds[b] = elapsed.count();
+        hour->total += elapsed.count();
 
-            const double cpuStart = threadSeconds();
-            const auto start = Clock::now();
-            for (int32_t p = 0; p < kNumParams; ++p)
-                effect.setParameter(p, values[p]);
-            effect.processReplacing(inputs, outputs, kBlock);
-            const std::chrono::duration<double> elapsed = Clock::now() - start;
-            cpuSeconds[b] = threadSeconds() - cpuStart;
-            wallSeconds[b] = elapsed.count();
-            total += elapsed.count();
-
-            for (int32_t i = 0; i < kBlock; ++i) {
-                nonFinite += !std::isfinite(outL[i]) + !std::isfinite(outR[i]);
-                peak = std::max({peak, std::fabs(outL[i]), std::fabs(outR[i])});
-            }
+        for (int32_t i = 0; i < kBlock; ++i) {
+            hour->nonFinite += !std::isfinite(outL[i]) + !std::isfinite(outR[i]);
+            hour->peak = std::max({hour->peak, std::fabs(outL[i]), std::fabs(outR[i])});
         }
-        const long allocationsDuring = allocations.load() - allocationsBefore;
-        const long rssGrowth = residentKilobytes() - rssAfterFirstMinute;
-        state.SetIterationTime(total);
+    }
+    hour->allocations = allocations.load() - allocationsBefore;
+    hour->rssGrowth = residentAnonymousKilobytes() - rssAfterFirstMinute;
+}
 
-        const BlockTimes wall(wallSeconds);
-        const BlockTimes cpu(cpuSeconds);
+// The hour is played twice. A block that is slow because of its work is slow both times;
+// one that met a busy machine (another program's use of the caches, an interrupt) is
+// rarely slow twice, so the per-block minimum of the two shows what the work costs.
+void longRun(benchmark::State& state, Automation::Kind kind)
+{
+    for (auto _ : state) {
+        Hour first;
+        Hour second;
+        playHour(kind, &first);
+        playHour(kind, &second);
+        state.SetIterationTime(first.total);
+
+        std::vector<double> leastCpu(kBlocks);
+        for (size_t b = 0; b < kBlocks; ++b)
+            leastCpu[b] = std::min(first.cpuSeconds[b], second.cpuSeconds[b]);
+        const BlockTimes wall(first.wallSeconds);
+        const BlockTimes cpu(first.cpuSeconds);
+        const BlockTimes least(std::move(leastCpu));
         state.counters["wall_median_us"] = wall.median() * 1e6;
         state.counters["wall_p999_us"] = wall.quantile(0.999) * 1e6;
         state.counters["wall_max_us"] = wall.max() * 1e6;
@@ -241,14 +266,15 @@ void longRun(benchmark::State& state, Automation::Kind kind)
         state.counters["cpu_max_us"] = cpu.max() * 1e6;
         state.counters["cpu_p999_x_median"] = cpu.quantile(0.999) / cpu.median();
         state.counters["cpu_max_x_median"] = cpu.max() / cpu.median();
-        state.counters["realtime_x"] = 3600.0 / total;
-        state.counters["allocations"] = static_cast<double>(allocationsDuring);
-        state.counters["rss_growth_kb"] = static_cast<double>(rssGrowth);
-        state.counters["non_finite"] = static_cast<double>(nonFinite);
-        state.counters["peak"] = peak;
-        if (nonFinite != 0)
+        state.counters["least_cpu_max_x_median"] = least.max() / least.median();
+        state.counters["realtime_x"] = 3600.0 / first.total;
+        state.counters["allocations"] = static_cast<double>(first.allocations + second.allocations);
+        state.counters["rss_growth_kb"] = static_cast<double>(std::max(first.rssGrowth, second.rssGrowth));
+        state.counters["non_finite"] = static_cast<double>(first.nonFinite + second.nonFinite);
+        state.counters["peak"] = first.peak;
+        if (first.nonFinite + second.nonFinite != 0)
             state.SkipWithError("non-finite output");
-        else if (allocationsDuring != 0)
+        else if (first.allocations + second.allocations != 0)
             state.SkipWithError("allocation during the run");
     }
 }
