@@ -4,6 +4,8 @@
 // with any samples, and the editor opened, idled, clicked and closed on the
 // headless system. A run ends the way a host ends: close, and the effect is gone.
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -240,11 +242,35 @@ private:
         for (auto& buffer : buffers) fill(buffer.get(), frames);
         float* inputs[2] = {buffers[0].get(), buffers[1].get()};
         float* outputs[2] = {buffers[2].get(), buffers[3].get()};
+        if (!replacing) {
+            // What a host adds onto: ordinary signal.
+            fuzz::SampleNoise noise(in.word());
+            for (float* output : outputs) {
+                for (int32_t i = 0; i < frames; ++i) output[i] = noise.unit();
+            }
+        }
+        const std::vector<float> heldInputs[2] = {{inputs[0], inputs[0] + frames},
+                                                  {inputs[1], inputs[1] + frames}};
         float** destination = inPlace ? inputs : outputs;
         if (replacing) {
             effect->processReplacing(effect, inputs, destination, frames);
         } else {
             effect->process(effect, inputs, destination, frames);
+        }
+        // The host's inputs are its own: a dry path or another plug-in may read them.
+        const auto sameBits = [](float a, float b) {
+            return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+        };
+        for (int c = 0; c < 2 && !inPlace; ++c) {
+            if (!std::equal(inputs[c], inputs[c] + frames, heldInputs[c].begin(), sameBits))
+                __builtin_trap();
+        }
+        // Whatever came in, what goes out is finite, except where the host's own
+        // samples were added onto in place.
+        for (int c = 0; c < 2 && (replacing || !inPlace); ++c) {
+            if (!std::all_of(destination[c], destination[c] + frames,
+                             [](float sample) { return std::isfinite(sample); }))
+                __builtin_trap();
         }
     }
 
