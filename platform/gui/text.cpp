@@ -52,6 +52,10 @@ const Face& face(FaceId id) {
     return faces[id];
 }
 
+// Glyphs taller than this would fill no screen better and only overflow the pixel
+// arithmetic (and the memory) of setting them; larger sizes are set at this one.
+constexpr int kMaxFontSize = 1024;
+
 // Everything needed to set one line in one font, size and style.
 struct TextStyle {
     const Face* face;
@@ -71,7 +75,7 @@ struct TextStyle {
         embolden = bold && fontId == 7;
         italic = (style & kItalicFace) != 0;
         underline = (style & kUnderlineFace) != 0;
-        size = fontSize > 0 ? fontSize : kDefaultSizes[fontId];
+        size = std::min(fontSize > 0 ? fontSize : kDefaultSizes[fontId], kMaxFontSize);
         scale = face->loaded ? stbtt_ScaleForPixelHeight(&face->info, float(size)) : 0.0f;
         int fontAscent = 0, fontDescent = 0, lineGap = 0;
         if (face->loaded) stbtt_GetFontVMetrics(&face->info, &fontAscent, &fontDescent, &lineGap);
