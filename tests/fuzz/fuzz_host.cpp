@@ -90,8 +90,11 @@ void HeadlessDesk::act() {
         s.menuAnswer = in.anyInt();
         break;
     case 6:
-    case 7:
         press();
+        break;
+    case 7:
+        // A tap that is over before the editor hears of it.
+        os::headless::click(os::headless::lastWindow(), anyPoint(), pressButtons());
         break;
     case 8:
         os::headless::wheel(os::headless::lastWindow(), anyPoint(), wheelDistance(in),
@@ -104,15 +107,19 @@ void HeadlessDesk::press() {
     os::headless::WindowRecord* editor = os::headless::lastWindow();
     if (editor == nullptr) return;
     os::headless::State& s = os::headless::state();
-    const uint8_t bits = in.byte();
-    // Mostly the left button, with any of the modifiers.
-    const int buttons = (bits & 0x80 ? bits & 0x07 : os::kButtonLeft) | (bits & 0x38);
+    const int buttons = pressButtons();
     s.buttons = buttons;
     dragBudget = int(in.below(kMaxDragSteps));
     os::headless::press(editor, anyPoint(), buttons);
     // A control that started no drag leaves the button down: the click ends here.
     s.buttons = 0;
     dragBudget = 0;
+}
+
+// Mostly the left button, with any of the modifiers.
+int HeadlessDesk::pressButtons() {
+    const uint8_t bits = in.byte();
+    return (bits & 0x80 ? bits & 0x07 : os::kButtonLeft) | (bits & 0x38);
 }
 
 // Each sleep of a modal drag moves the pointer, changes the modifiers or lets go.

@@ -42,6 +42,7 @@ public:
 
 private:
     void press();
+    int pressButtons();
     void dragStep();
     os::Point anyPoint();
 
