@@ -54,7 +54,7 @@ float CRotaryKnob::valueAt(const CPoint& where) const {
     if (bearing > (start + endAngle) / 2.0) {
         bearing -= 360.0;
     }
-    const double fraction = (bearing - startAngle) / double(endAngle - startAngle);
+    const double fraction = (bearing - startAngle) / (double(endAngle) - startAngle);
     return float(fraction < 0.0 ? 0.0 : fraction > 1.0 ? 1.0 : fraction);
 }
 
