@@ -4,6 +4,7 @@
 // skips over the fine range's edge.
 #include "editor/key_steps.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +16,13 @@ double stepIndex(float value, float keySteps) {
     return std::floor(double(value) * double(keySteps) + 0.5);
 }
 
+// A count as a whole number for the band tests. Counts past the int range (a huge
+// keySteps or value) stay beyond every band; a count that is no number counts as 0.
+int wholeCount(double count) {
+    if (std::isnan(count)) return 0;
+    return int(std::clamp(count, -2147483647.0, 2147483647.0));
+}
+
 float stepBy(double k, double m, float direction, float keySteps) {
     return float((k + m * direction) / keySteps);
 }
@@ -23,7 +31,7 @@ float fine(float d, float v, float s, uint32_t) { return stepBy(stepIndex(v, s),
 
 float coarseBelow861(float d, float v, float s, uint32_t) {
     double k = stepIndex(v, s);
-    int i = int(k);
+    int i = wholeCount(k);
     if (i <= 850) return stepBy(k, 10, d, s);
     if (i > 860) return stepBy(k, 1, d, s);
     return d > 0 ? float(861 / double(s)) : stepBy(k, 10, d, s);
@@ -32,7 +40,7 @@ float coarseBelow861(float d, float v, float s, uint32_t) {
 // Fine below low, coarse from low + 10 on; downward from the band lands on target.
 float fineBelow(float d, float v, float s, int low, int target) {
     double k = stepIndex(v, s);
-    int i = int(k);
+    int i = wholeCount(k);
     if (i < low) return stepBy(k, 1, d, s);
     if (i >= low + 10) return stepBy(k, 10, d, s);
     return d < 0 ? float(target / double(s)) : stepBy(k, 10, d, s);
@@ -46,7 +54,7 @@ float fineBelow100(float d, float v, float s, uint32_t) { return fineBelow(d, v,
 // whose fourth power gives the new count.
 float quarticFineBelow(float d, float v, float s, int low, int coarseFrom, int target) {
     double k = std::floor(std::pow(double(v), 4.0) * double(s) + 0.5);
-    int i = int(k);
+    int i = wholeCount(k);
     double c;
     if (i >= coarseFrom)
         c = 100.0 * d;
@@ -69,7 +77,7 @@ float quarticBelow650(float d, float v, float s, uint32_t) {
 
 // Coarse at both ends, fine from 21 to 219, on a count taken in float arithmetic.
 float fineMiddle(float d, float v, float s, uint32_t) {
-    int i = int(v * s + 0.5f);
+    int i = wholeCount(v * s + 0.5f);
     if (i <= 10) return stepBy(i, 10, d, s);
     if (i <= 20) return d > 0 ? float(21 / double(s)) : stepBy(i, 10, d, s);
     if (i <= 219) return stepBy(i, 1, d, s);
@@ -82,7 +90,7 @@ float fineMiddle(float d, float v, float s, uint32_t) {
 // around zero.
 float offsetFineBelow1000(float d, float v, float s, uint32_t stepArgument) {
     double k = stepIndex(v, s);
-    int j = int(k + double(std::bit_cast<float>(stepArgument)));
+    int j = wholeCount(k + double(std::bit_cast<float>(stepArgument)));
     int m = std::abs(j);
     double c;
     if (m >= 1010)
