@@ -162,8 +162,8 @@ CView* CFrame::viewUnder(const CPoint& where) const {
 }
 
 void CFrame::mouseDown(CPoint where, int) {
-    // Views read the buttons from the live state; a press during another view's modal
-    // drag would start a second drag inside the first.
+    // Views read the buttons from the window system, not from the press; a press
+    // during another view's modal drag would start a second drag inside the first.
     if (handlingPress) return;
     CView* view = viewUnder(where);
     if (view == nullptr) return;

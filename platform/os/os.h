@@ -70,7 +70,8 @@ public:
     // wheel. Hosts differ in how (or whether) they deliver events to a plug-in, so
     // the toolkit calls this from its idle.
     virtual void pumpEvents() = 0;
-    // The pointer in window pixels.
+    // The pointer in window pixels: while a press or wheel turn in this window is
+    // handled, as of the event mouseButtons last answered; otherwise as it is now.
     virtual Point pointerPosition() const = 0;
     // The window's top left corner in screen pixels.
     virtual Point screenOrigin() const = 0;
@@ -81,10 +82,14 @@ public:
 // Creates a child window of parent; null when the window system refuses.
 ChildWindow* createChildWindow(WindowHandle parent, int width, int height, WindowEvents* events);
 
-// The live state of the mouse buttons and modifier keys (ButtonBits).
+// The mouse buttons and modifier keys (ButtonBits). While a press in one of our
+// windows is handled: the press at the first call, then at each call the window's
+// next pending pointer event in order, so that a click of any length is a press and
+// then a release; with no event pending, and outside any handling, as they are now.
+// While a wheel turn is handled: the turn's own word.
 int mouseButtons();
 
-// The pointer in screen pixels; moving it; hiding and showing it.
+// The pointer in screen pixels, as it is now; moving it; hiding and showing it.
 Point pointerScreenPosition();
 void setPointerScreenPosition(Point where);
 void showPointer(bool visible);

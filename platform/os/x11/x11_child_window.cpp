@@ -91,9 +91,6 @@ public:
     void invalidate() override { invalid = true; }
 
     void pumpEvents() override {
-        // While one of our presses is handled, its pointer events wait for its reads.
-        const HandledPointer* handled = HandledPointer::current();
-        keepPointerEvents = handled && handled->isFrom(*this);
         XEvent event;
         while (XCheckIfEvent(display, &event, &isPumpedEvent, reinterpret_cast<XPointer>(this))) {
             if (event.xany.window != window) {
@@ -123,8 +120,7 @@ public:
     }
 
     Point pointerPosition() const override {
-        const HandledPointer* handled = HandledPointer::current();
-        if (handled && handled->isFrom(*this)) return handled->where();
+        if (handlingHere()) return HandledPointer::current()->where();
         return livePointer().where;
     }
 
@@ -162,6 +158,11 @@ public:
     }
 
 private:
+    bool handlingHere() const {
+        const HandledPointer* handled = HandledPointer::current();
+        return handled && handled->isFrom(*this);
+    }
+
     // A query that answered nothing either failed, because the window is gone, or
     // asked across screens, which leaves the last answer standing.
     void noteLossIf(const x11::RequestCheck& check) const {
@@ -237,12 +238,12 @@ private:
         return event->xany.window == *reinterpret_cast<Window*>(window) && isPointerEvent(event->type);
     }
 
-    // Events for this window (but the pointer's while a press of ours is handled), and
-    // keyboard mapping changes, which belong to no window.
+    // Events for this window, and keyboard mapping changes, which belong to no window.
+    // While a press of ours is handled its pointer events wait for the reads.
     static Bool isPumpedEvent(Display*, XEvent* event, XPointer self) {
         const auto* me = reinterpret_cast<const X11ChildWindow*>(self);
         if (event->type == MappingNotify) return True;
-        return event->xany.window == me->window && !(me->keepPointerEvents && isPointerEvent(event->type));
+        return event->xany.window == me->window && !(isPointerEvent(event->type) && me->handlingHere());
     }
 
     Display* display;
@@ -259,7 +260,6 @@ private:
     // The window is gone (the host destroyed its own, or the server lost it): from then
     // on nothing is sent for it and the queries repeat their last answers.
     mutable bool lost = false;
-    bool keepPointerEvents = false;
     mutable Point lastPointer;
     mutable Point lastOrigin;
 };
