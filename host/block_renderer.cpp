@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <limits>
 
 #include "host/host_error.h"
 #include "host/progress_bar.h"
+#include "host/sample_loops.h"
 #include "host/stop_request.h"
 
 namespace {
@@ -30,28 +29,6 @@ int inputSourceChannel(int input, int fileChannels) {
 // The output file's channels come from the plug-in's outputs one to one; when the
 // file has more channels than the plug-in has outputs, the last output repeats.
 int outputSourceChannel(int fileChannel, int pluginOutputs) { return std::min(fileChannel, pluginOutputs - 1); }
-
-// Adds the samples' peak to peak and returns how many of them are not finite.
-int64_t measureSamples(const float* samples, int64_t count, float& peak) {
-    float largest = peak;
-    int64_t nonFinite = 0;
-    for (int64_t i = 0; i < count; ++i) {
-        const float magnitude = std::fabs(samples[i]);
-        // False for NaN as well as for infinity.
-        if (magnitude <= std::numeric_limits<float>::max())
-            largest = magnitude > largest ? magnitude : largest;
-        else
-            ++nonFinite;
-    }
-    peak = largest;
-    return nonFinite;
-}
-
-void zeroNonFinite(float* samples, int64_t count) {
-    for (int64_t i = 0; i < count; ++i) {
-        if (!std::isfinite(samples[i])) samples[i] = 0.0f;
-    }
-}
 
 }  // namespace
 
@@ -118,15 +95,18 @@ std::future<void> BlockRenderer::writeChunk(Chunk& chunk, int64_t frames) {
 }
 
 void BlockRenderer::splitInput(Chunk& chunk, int64_t frames) const {
-    for (size_t input = 0; input < chunk.inputs.size(); ++input) {
+    size_t input = 0;
+    if (fileInputChannels_ == 2 && chunk.inputs.size() >= 2) {
+        splitStereo(chunk.fileInput.data(), chunk.inputs[0].data(), chunk.inputs[1].data(), frames);
+        input = 2;
+    }
+    for (; input < chunk.inputs.size(); ++input) {
         const int source = inputSourceChannel(static_cast<int>(input), fileInputChannels_);
         float* channel = chunk.inputs[input].data();
-        if (source < 0) {
+        if (source < 0)
             std::fill(channel, channel + frames, 0.0f);
-            continue;
-        }
-        const float* from = chunk.fileInput.data() + source;
-        for (int64_t i = 0; i < frames; ++i, from += fileInputChannels_) channel[i] = *from;
+        else
+            copyChannelOut(chunk.fileInput.data(), fileInputChannels_, source, channel, frames);
     }
 }
 
@@ -139,11 +119,15 @@ void BlockRenderer::mergeOutput(Chunk& chunk, int64_t frames) {
         measures_[output].nonFinite += nonFinite;
         if (nonFinite > 0 && !keepsNonFinite_) zeroNonFinite(channel, frames);
     }
+    int c = 0;
+    if (fileOutputChannels_ == 2 && chunk.outputs.size() >= 2) {
+        mergeStereo(chunk.outputs[0].data(), chunk.outputs[1].data(), chunk.fileOutput.data(), frames);
+        c = 2;
+    }
     const int pluginOutputs = static_cast<int>(chunk.outputs.size());
-    for (int c = 0; c < fileOutputChannels_; ++c) {
+    for (; c < fileOutputChannels_; ++c) {
         const float* channel = chunk.outputs[static_cast<size_t>(outputSourceChannel(c, pluginOutputs))].data();
-        float* to = chunk.fileOutput.data() + c;
-        for (int64_t i = 0; i < frames; ++i, to += fileOutputChannels_) *to = channel[i];
+        copyChannelIn(channel, chunk.fileOutput.data(), fileOutputChannels_, c, frames);
     }
 }
 
