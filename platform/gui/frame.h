@@ -20,6 +20,8 @@ public:
     ~CFrame() override;
 
     bool isOpen() const { return window != nullptr; }
+    // True while a view handles a press, which may run a modal loop.
+    bool isHandlingPress() const { return handlingPress; }
     void setBackground(CBitmap* bitmap) override;
     // Takes over the caller's reference.
     void addView(CView* view);

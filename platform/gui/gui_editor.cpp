@@ -13,6 +13,7 @@ AEffGUIEditor::~AEffGUIEditor() {
     // Hosts close the editor first; one that does not must not leak the window.
     delete frame;
     frame = nullptr;
+    for (CFrame* closed : closedFrames) delete closed;
 }
 
 bool AEffGUIEditor::getRect(ERect** area) {
@@ -25,15 +26,32 @@ bool AEffGUIEditor::open(void* parentWindow) {
     // Hosts that open again without a close (to move the editor to another window)
     // get the new window in place of the first.
     if (frame != nullptr) close();
+    deleteFinishedFrames();
     AEffEditor::open(parentWindow);
     updateFlag = true;
     return true;
 }
 
 void AEffGUIEditor::close() {
-    delete frame;
-    frame = nullptr;
+    retireFrame();
     AEffEditor::close();
+}
+
+void AEffGUIEditor::retireFrame() {
+    deleteFinishedFrames();
+    if (frame != nullptr && frame->isHandlingPress())
+        closedFrames.push_back(frame);
+    else
+        delete frame;
+    frame = nullptr;
+}
+
+void AEffGUIEditor::deleteFinishedFrames() {
+    std::erase_if(closedFrames, [](CFrame* closed) {
+        if (closed->isHandlingPress()) return false;
+        delete closed;
+        return true;
+    });
 }
 
 void AEffGUIEditor::idle() {

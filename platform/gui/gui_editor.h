@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/gui/frame.h"
 #include "platform/vst2/audio_effect.h"
@@ -39,6 +40,16 @@ public:
 protected:
     CFrame* frame = nullptr;
     bool updateFlag = false;
+    // Frames closed while one of their views was still inside a press: a drag keeps
+    // the host alive through its idle callback, and a host may close the editor from
+    // there. The view's modal loop is still running, so such a frame lives on, out of
+    // the editor's sight, until the press is over.
+    std::vector<CFrame*> closedFrames;
     uint32_t lastTicks = 0;
     static int32_t knobMode;
+
+private:
+    // The frame goes now, or once the press it is handling is over.
+    void retireFrame();
+    void deleteFinishedFrames();
 };

@@ -136,6 +136,46 @@ TEST_F(HostileHostTest, ASecondOpenReplacesTheFirstWindow) {
     EXPECT_TRUE(state().windows.empty());
 }
 
+// A drag keeps the host alive through its idle callback; a host may close the
+// editor from there. The dragged control finishes its drag, the host hears the end
+// of the edit, and the old window goes by the next open at the latest.
+AEffect* closeOnIdle = nullptr;
+
+intptr_t VST_CALL closingHost(AEffect* effect, int32_t opcode, int32_t index, intptr_t value,
+                              void* ptr, float opt) {
+    if (opcode == audioMasterIdle && effect == closeOnIdle) {
+        closeOnIdle = nullptr;
+        effect->dispatcher(effect, effEditClose, 0, 0, nullptr, 0.0f);
+    }
+    return fakeHostCallback(effect, opcode, index, value, ptr, opt);
+}
+
+TEST_F(HostileHostTest, TheHostClosesTheEditorDuringADrag) {
+    effect = std::make_unique<HostedEffect>(createEffectInstance(closingHost, createEffectEditor));
+    ASSERT_EQ(open(parent), 1);
+    idle();
+    int sleeps = 0;
+    state().onSleep = [&] {
+        ++sleeps;
+        if (sleeps == 20) closeOnIdle = effect->get();
+        if (sleeps == 60) state().pointerScreen = {119, 66 + 72};  // half way down
+        if (sleeps == 100) state().buttons = 0;
+    };
+    state().buttons = os::kButtonLeft;
+    os::headless::press(state().windows[0], {119, 66}, os::kButtonLeft);
+    state().onSleep = nullptr;
+
+    EXPECT_FALSE(editor()->isEditorOpen());
+    EXPECT_FLOAT_EQ(effect->getParameter(0), 0.5f) << "the drag went on to its end";
+    EXPECT_EQ(fakeHost().callsOf(audioMasterBeginEdit).size(), 1u);
+    EXPECT_EQ(fakeHost().callsOf(audioMasterEndEdit).size(), 1u);
+    ASSERT_EQ(open(parent), 1);
+    EXPECT_EQ(state().windows.size(), 1u);
+    close();
+    EXPECT_TRUE(state().windows.empty());
+    EXPECT_TRUE(state().messageBoxes.empty());
+}
+
 // Requests in orders a careful host would not send: nothing fails, nothing is
 // reported, and no window outlives the effect.
 struct OrderCase {
