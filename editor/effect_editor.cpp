@@ -116,7 +116,8 @@ void CEffectEditor::bindControl(CPluginControl* control, int index) {
 
 void CEffectEditor::close() {
     isOpen = false;
-    // The base destroys the frame, which releases every control it holds.
+    // The base destroys the frame, which releases every control it holds; inside a
+    // drag it does so once the drag is over.
     AEffGUIEditor::close();
     std::fill(std::begin(controls), std::end(controls), nullptr);
 }

@@ -40,16 +40,18 @@ public:
 protected:
     CFrame* frame = nullptr;
     bool updateFlag = false;
-    // Frames closed while one of their views was still inside a press: a drag keeps
-    // the host alive through its idle callback, and a host may close the editor from
-    // there. The view's modal loop is still running, so such a frame lives on, out of
-    // the editor's sight, until the press is over.
-    std::vector<CFrame*> closedFrames;
     uint32_t lastTicks = 0;
     static int32_t knobMode;
 
 private:
-    // The frame goes now, or once the press it is handling is over.
+    // The frame goes now, or, when one of its views is still handling a press, at the
+    // next open or the editor's end after that press is over.
     void retireFrame();
     void deleteFinishedFrames();
+
+    // Frames closed while one of their views was still inside a press: a drag keeps
+    // the host alive through its idle callback, and a host may close the editor from
+    // there. The view's modal loop is still running, so such a frame lives on, out of
+    // the editor's sight.
+    std::vector<CFrame*> closedFrames;
 };
