@@ -1,6 +1,8 @@
 #include "controls/menu_display.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,7 +34,11 @@ CMenuDisplay::CMenuDisplay(const CRect& size, CControlListener* listener, long t
 
 int CMenuDisplay::currentEntryNumber() const {
     const int valueCount = menuList ? menuList->valueCount : 1;
-    return int(std::floor(double(valueCount - 1) * value + 0.5)) + 1;
+    const double number = std::floor(double(valueCount - 1) * value + 0.5) + 1;
+    // A host may store any float: NaN selects no entry, and huge values are held to
+    // the numbers an entry can carry rather than converted out of range.
+    if (std::isnan(number)) return kNoMenuEntry;
+    return int(std::clamp(number, double(INT32_MIN + 1), double(INT32_MAX)));
 }
 
 void CMenuDisplay::draw(CDrawContext* context) {

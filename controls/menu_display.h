@@ -2,8 +2,14 @@
 // offers the entries in a popup menu when clicked.
 #pragma once
 
+#include <cstdint>
+
 #include "controls/menu_list.h"
 #include "controls/value_display.h"
+
+// The entry number a value that is not a number selects: below every number a list
+// gives its entries (0 for separators, upward for names).
+constexpr int kNoMenuEntry = INT32_MIN;
 
 class CMenuDisplay : public CValueDisplay {
 public:
@@ -20,7 +26,8 @@ public:
 
     const MenuList* getMenuList() const { return menuList; }
     bool isMenuOpen() const { return menuOpen; }
-    // The entry number the current value selects.
+    // The entry number the current value selects; kNoMenuEntry for a value that is
+    // not a number.
     int currentEntryNumber() const;
 
 protected:

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include <string>
 
 #include "control_harness.h"
@@ -67,6 +71,23 @@ TEST_F(MenuDisplayTest, DrawsNothingWithoutAListOrAMatchingEntry) {
     beyond->setValue(1.0f);
     beyond->draw(context());
     expectShows(kRect, 0, nullptr, {});
+}
+
+TEST_F(MenuDisplayTest, ValuesNoEntryCarriesSelectNothing) {
+    struct Case {
+        float value;
+        int entry;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Case c : {Case{std::nanf(""), kNoMenuEntry}, Case{inf, INT32_MAX},
+                         Case{-inf, INT32_MIN + 1}, Case{3e38f, INT32_MAX}}) {
+        SCOPED_TRACE(c.value);
+        CMenuDisplay* menu = makeMenu();
+        menu->setValue(c.value);
+        EXPECT_EQ(menu->currentEntryNumber(), c.entry);
+        menu->draw(context());
+        expectShows(kRect, 0, nullptr, {});
+    }
 }
 
 TEST_F(MenuDisplayTest, PopupListsTheEntriesAtTheControlsRightEdge) {
