@@ -45,6 +45,8 @@ CCurveEditor::CCurveEditor(const CRect& size, CControlListener* listener, long t
 }
 
 CPoint CCurveEditor::pixelOf(float x, float y) const {
+    x = drawnValue(x);
+    y = drawnValue(y);
     if (x == 0.0f || y == 0.0f) {
         return kAbsent;
     }

@@ -22,7 +22,7 @@ CMultiSlider::CMultiSlider(const CRect& size, CControlListener* listener, long t
       trackLength(float(trackEnd - trackStart)) {}
 
 int CMultiSlider::trackPosition(const CControl* member) const {
-    const float value = member->getValue();
+    const float value = drawnValue(member->getValue());
     const float p = (styleFlags & kMultiSliderZeroAtStart) ? value : 1.0f - value;
     return int(std::floor(double(p) * trackLength + 0.5));
 }

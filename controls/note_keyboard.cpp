@@ -20,7 +20,9 @@ constexpr int kBlackKeys[15] = {1,  3,  kNoKey, 6,  8,  10,     kNoKey, 13,
 
 }  // namespace
 
-int noteOfValue(float value) { return int(std::floor(double(value) * 128.0 + 0.5)) - 1; }
+int noteOfValue(float value) {
+    return int(std::floor(double(drawnValue(value)) * 128.0 + 0.5)) - 1;
+}
 
 float valueOfNote(int note) { return float(note + 1) * 0.0078125f; }
 

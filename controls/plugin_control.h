@@ -2,6 +2,8 @@
 // bits, arrow-key stepping and the hooks that the editor's idle loop drives.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -15,6 +17,12 @@ class CBitmap;
 // 1 while a control runs a modal drag or popup menu; the editor's idle then leaves the
 // hover state alone, so the dragged control stays hovered.
 extern uint8_t gMouseDragActive;
+
+// A value as a control draws it: hosts may store any float, and one beyond the range
+// is drawn at the nearer end, one that is no number where 0 is.
+inline float drawnValue(float value) {
+    return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+}
 
 // Style bits that every class reads the same way.
 constexpr uint32_t kStyleInputOff = 0x4000;        // the control only displays

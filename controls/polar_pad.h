@@ -42,7 +42,9 @@ protected:
     CPoint localCentre() const;
     // Draws the handle image, or without one a blue dot ringed in white, into rect.
     void drawHandle(CDrawContext& surface, const CRect& rect, const CPoint& sourceOffset) const;
-    static float memberValue(const CControl* member) { return member ? member->getValue() : 0.0f; }
+    static float memberValue(const CControl* member) {
+        return member ? drawnValue(member->getValue()) : 0.0f;
+    }
 
     int centreOffsetX;
     int centreOffsetY;

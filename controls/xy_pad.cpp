@@ -10,7 +10,7 @@ namespace {
 float valueOf(const CControl* member) { return member ? member->getValue() : 0.0f; }
 
 int positionAt(float value, int lowLimit, int highLimit) {
-    return int(std::floor(double(highLimit - lowLimit) * value + 0.5)) + lowLimit;
+    return int(std::floor((double(highLimit) - lowLimit) * drawnValue(value) + 0.5)) + lowLimit;
 }
 
 }  // namespace

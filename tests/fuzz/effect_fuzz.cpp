@@ -81,7 +81,7 @@ private:
             return request(int32_t(in.below(4) == 0 ? uint32_t(in.anyInt()) : in.below(kOpcodeSpan)));
         case 3:
         case 4:
-            effect->setParameter(effect, anyIndex(), fuzz::controlValue(in));
+            effect->setParameter(effect, anyIndex(), in.anyFloat());
             return true;
         case 5:
             static_cast<void>(effect->getParameter(effect, anyIndex()));
@@ -126,9 +126,6 @@ private:
         } else {
             switch (opcode) {
             case effEditOpen:
-                // Known fault, being mended: a second open without a close leaks the
-                // first frame. Until then this host closes first.
-                if (editorOpen) call(effEditClose);
                 editorOpen = call(opcode, index, value, desk.chooseParent(), opt) != 0 || editorOpen;
                 break;
             case effEditClose:
@@ -281,11 +278,13 @@ private:
     int64_t framesSoFar = 0;
 };
 
+float anyFloat(FuzzInput& in) { return in.anyFloat(); }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput in(data, size);
-    fuzz::HeadlessDesk desk(in, fuzz::controlValue);
+    fuzz::HeadlessDesk desk(in, anyFloat);
     fuzz::setHostVersion(in.below(8) == 0 ? intptr_t(in.anyInt()) : 2400);
     AEffect* effect = createEffectInstance(fuzz::hostCallback, createEffectEditor);
     if (effect == nullptr) return 0;

@@ -1,7 +1,6 @@
 #include "tests/fuzz/fuzz_host.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <iterator>
 
@@ -22,11 +21,6 @@ int nudged(int coordinate, int by) {
 }
 
 }  // namespace
-
-float controlValue(FuzzInput& in) {
-    const float value = in.anyFloat();
-    return std::isfinite(value) ? std::fmod(value, 1e6f) : 0.5f;
-}
 
 void setHostVersion(intptr_t version) { gHostVersion = version; }
 

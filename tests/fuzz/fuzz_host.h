@@ -16,11 +16,6 @@ void setHostVersion(intptr_t version);
 intptr_t VST_CALL hostCallback(AEffect* effect, int32_t opcode, int32_t index, intptr_t value,
                                void* ptr, float opt);
 
-// A value for a parameter or a control. Known fault, being mended: a fader or a
-// value display showing a non-finite or huge value converts it to int. Until the
-// mend lands such values are folded into -1e6 .. 1e6 here, and nowhere else.
-float controlValue(FuzzInput& in);
-
 // Starts the headless system afresh with a host window of the editor's size for the
 // editor to open into; a press on the editor's window runs its drag from the bytes.
 // Wheel turns are as far as wheelDistance says.

@@ -4,7 +4,6 @@
 // rules. The editor opens it, idles under a random pointer, keys, presses and
 // parameter changes, and closes.
 #include <bit>
-#include <cmath>
 #include <cstring>
 
 #include "editor/effect_editor.h"
@@ -18,16 +17,6 @@ using fuzz::FuzzInput;
 
 constexpr int kMaxSteps = 200;
 constexpr int kFieldCount = int(sizeof(ControlSpec) / sizeof(uint32_t));
-
-// Known fault, found here: the library's controls other than faders and value
-// displays turn values outside 0..1 into pixels through int, which overflows. Until
-// they hold such values soundly, the values here stay within 0..1.
-float unitValue(FuzzInput& in) {
-    const float value = in.anyFloat();
-    return std::isfinite(value) ? std::fabs(std::fmod(value, 1.0f)) : 0.5f;
-}
-
-float wheelDistance(FuzzInput& in) { return 20.0f * unitValue(in) - 10.0f; }
 
 // One value for field number field of a record, leaning on what each field means.
 uint32_t fieldValue(FuzzInput& in, int field) {
@@ -52,9 +41,8 @@ uint32_t fieldValue(FuzzInput& in, int field) {
     case 17:  // stepFunctionIndex
         return uint32_t(anything ? in.anyInt() : int32_t(in.below(12)) - 1);
     case 18:  // keySteps
-        return std::bit_cast<uint32_t>(in.anyFloat());
     case 31:  // initialValue
-        return std::bit_cast<uint32_t>(unitValue(in));
+        return std::bit_cast<uint32_t>(in.anyFloat());
     case 19:  // stepArgument: read as a float by the one rule that uses it
         return in.flag() ? std::bit_cast<uint32_t>(in.anyFloat()) : in.word();
     default:  // offsets, origins, flags, the ten words (numbers, bitmaps, colours), style
@@ -70,6 +58,8 @@ ControlSpec anyRecord(FuzzInput& in) {
     std::memcpy(&record, fields, sizeof record);
     return record;
 }
+
+float anyFloat(FuzzInput& in) { return in.anyFloat(); }
 
 ControlSpec gRecords[kControlCount];
 const EditorLayout gLayout = {gRecords, kControlCount, FactoryTable, kFactoryRowCount};
@@ -92,7 +82,7 @@ intptr_t call(AEffect* effect, int32_t opcode, intptr_t value = 0, void* ptr = n
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput in(data, size);
     for (ControlSpec& record : gRecords) record = anyRecord(in);
-    fuzz::HeadlessDesk desk(in, wheelDistance);
+    fuzz::HeadlessDesk desk(in, anyFloat);
     AEffect* effect = createEffectInstance(fuzz::hostCallback, createLayoutEditor);
     if (effect == nullptr) return 0;
 
@@ -107,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         case 3:
             effect->setParameter(effect, in.flag() ? int32_t(in.below(8)) - 2 : in.anyInt(),
-                                 unitValue(in));
+                                 in.anyFloat());
             break;
         case 4:
             call(effect, effSetProgram, in.below(64));
