@@ -32,7 +32,7 @@ public:
     // or none.
     os::WindowHandle chooseParent();
     // One change of the pointer, the buttons, the keys, the focus, the clock or the
-    // next menu answer, or one press or wheel turn on the editor's window.
+    // next menu answer, or one press, tap or wheel turn on the editor's window.
     void act();
 
 private:
