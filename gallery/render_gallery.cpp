@@ -4,8 +4,7 @@
 
 #include "gallery/gallery_editor.h"
 #include "gallery/gallery_effect.h"
-#include "platform/gui/png_writer.h"
-#include "platform/os/headless.h"
+#include "platform/gui/editor_picture.h"
 
 namespace {
 
@@ -21,23 +20,5 @@ int main(int argc, char** argv) {
         return 2;
     }
     CGalleryEffect effect(silentHost);
-    AEffEditor* editor = createGalleryEditor(&effect);
-    if (editor == nullptr) {
-        std::fprintf(stderr, "the gallery's editor could not be created: its bitmaps are missing\n");
-        return 1;
-    }
-    ERect* rect = nullptr;
-    editor->getRect(&rect);
-    const int width = rect->right - rect->left;
-    const int height = rect->bottom - rect->top;
-    editor->open(os::headless::addFakeWindow(nullptr, {width, height}, true));
-    editor->idle();
-    const CFrame* frame = static_cast<CGalleryEditor*>(editor)->getFrame();
-    const bool written = writePng(argv[1], frame->pixels().data(), width, height);
-    editor->close();
-    if (!written) {
-        std::fprintf(stderr, "cannot write %s\n", argv[1]);
-        return 1;
-    }
-    return 0;
+    return writeEditorPicture(static_cast<CGalleryEditor*>(createGalleryEditor(&effect)), argv[1]);
 }

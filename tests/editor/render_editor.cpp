@@ -4,8 +4,7 @@
 
 #include "editor/create_effect_editor.h"
 #include "editor/effect_editor.h"
-#include "platform/gui/png_writer.h"
-#include "platform/os/headless.h"
+#include "platform/gui/editor_picture.h"
 #include "plugin/effect.h"
 
 namespace {
@@ -22,23 +21,5 @@ int main(int argc, char** argv) {
         return 2;
     }
     CEffect effect(silentHost, createEffectEditor);
-    auto* editor = static_cast<CEffectEditor*>(effect.getEditor());
-    if (editor == nullptr) {
-        std::fprintf(stderr, "the editor could not be created: its bitmaps are missing\n");
-        return 1;
-    }
-    ERect* rect = nullptr;
-    editor->getRect(&rect);
-    const int width = rect->right - rect->left;
-    const int height = rect->bottom - rect->top;
-    editor->open(os::headless::addFakeWindow(nullptr, {width, height}, true));
-    editor->idle();
-    const bool written =
-        writePng(argv[1], editor->getFrame()->pixels().data(), width, height);
-    editor->close();
-    if (!written) {
-        std::fprintf(stderr, "cannot write %s\n", argv[1]);
-        return 1;
-    }
-    return 0;
+    return writeEditorPicture(static_cast<CEffectEditor*>(effect.getEditor()), argv[1]);
 }
