@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -221,6 +222,21 @@ int pixelsDiffering(const hosttest::Image& a, const hosttest::Image& b) {
 }
 
 }  // namespace
+
+void WindowTest::SetUp() {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display: run under scripts/with-xvfb";
+    std::string why;
+    target_ = find_(GetParam(), why);
+    if (!target_) GTEST_SKIP() << why;
+    dir_ = hosttest::freshTestDir();
+}
+
+std::unique_ptr<EditorSession> WindowTest::openFocused() {
+    auto session = std::make_unique<EditorSession>(*target_, dir_);
+    EXPECT_TRUE(session->open()) << session->failure();
+    if (!::testing::Test::HasFailure()) session->focus();
+    return session;
+}
 
 void expectWindowShowsHeadlessRendering(const Target& target, const std::filesystem::path& dir,
                                         const std::string& renderer, int width, int height) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "tests/host/support/editor_driving.h"
 #include "tests/host/support/host_test_support.h"
 
@@ -102,6 +104,25 @@ private:
     Target target_;
     std::unique_ptr<hosttest::ChildProcess> child_;
     hosttest::EditorPlacement placement_;
+};
+
+// A test of one target in real windows; the parameter says whether under wine. The
+// target comes from the finder given, and a test without its target or without an X
+// display is skipped.
+class WindowTest : public ::testing::TestWithParam<bool> {
+protected:
+    using Finder = std::optional<Target> (*)(bool underWine, std::string& why);
+    explicit WindowTest(Finder find) : find_(find) {}
+
+    void SetUp() override;
+    // Opens the editor with the keyboard focus on its window.
+    std::unique_ptr<EditorSession> openFocused();
+
+    std::optional<Target> target_;
+    std::filesystem::path dir_;
+
+private:
+    Finder find_;
 };
 
 // Fails the test unless plughost's window, once it has settled, shows pixel for pixel

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "tests/editor_window/editor_window_session.h"
 
@@ -31,26 +30,9 @@ constexpr double kDefaults[5] = {0.2, 0.35, 0.0, 0.25, 0.36};
 
 // The parameter: under wine. Each program instantiates the suite for its own target,
 // under a name of its own, so that the two can run side by side.
-class EditorWindow : public ::testing::TestWithParam<bool> {
+class EditorWindow : public WindowTest {
 protected:
-    void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display: run under scripts/with-xvfb";
-        std::string why;
-        target_ = findTarget(GetParam(), why);
-        if (!target_) GTEST_SKIP() << why;
-        dir_ = hosttest::freshTestDir();
-    }
-
-    // Opens the editor with the keyboard focus on its window.
-    std::unique_ptr<EditorSession> openFocused() {
-        auto session = std::make_unique<EditorSession>(*target_, dir_);
-        EXPECT_TRUE(session->open()) << session->failure();
-        if (!::testing::Test::HasFailure()) session->focus();
-        return session;
-    }
-
-    std::optional<Target> target_;
-    std::filesystem::path dir_;
+    EditorWindow() : WindowTest(findTarget) {}
 };
 
 std::vector<double> withValue(int index, double value) {

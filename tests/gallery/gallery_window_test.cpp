@@ -4,8 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "tests/editor_window/editor_window_session.h"
 
 namespace editorwindow {
@@ -57,23 +55,9 @@ std::optional<Target> findGallery(bool underWine, std::string& why) {
     return Target{build->plughost, hosttest::winePath(gallery), build, seconds(180), kWindowTitle};
 }
 
-// The parameter: under wine.
-class GalleryWindow : public ::testing::TestWithParam<bool> {
+class GalleryWindow : public WindowTest {
 protected:
-    void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display: run under scripts/with-xvfb";
-        std::string why;
-        target_ = findGallery(GetParam(), why);
-        if (!target_) GTEST_SKIP() << why;
-        dir_ = hosttest::freshTestDir();
-    }
-
-    std::unique_ptr<EditorSession> openFocused() {
-        auto session = std::make_unique<EditorSession>(*target_, dir_);
-        EXPECT_TRUE(session->open()) << session->failure();
-        if (!::testing::Test::HasFailure()) session->focus();
-        return session;
-    }
+    GalleryWindow() : WindowTest(findGallery) {}
 
     // A press that is held until the host has heard of its value, then released.
     void heldClick(EditorSession& editor, EditorPoint p, int index, size_t count) {
@@ -82,9 +66,6 @@ protected:
         EXPECT_TRUE(editor.waitForAutomateCount(index, count)) << editor.transcript();
         editor.release();
     }
-
-    std::optional<Target> target_;
-    std::filesystem::path dir_;
 };
 
 TEST_P(GalleryWindow, ShowsExactlyWhatTheHeadlessRenderingShows) {
