@@ -8,9 +8,8 @@
 #include "editor/key_steps.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/frame.h"
+#include "platform/os/error_report.h"
 #include "platform/os/os.h"
-#include "plugin/error_report.h"
-#include "plugin/parameter_table.h"
 
 const EditorLayout kPluginLayout = {ControlLayoutTable, kControlCount, FactoryTable,
                                     kFactoryRowCount};
@@ -49,8 +48,10 @@ os::WindowHandle outerWindow(os::WindowHandle frameWindow) {
 
 }  // namespace
 
-CEffectEditor::CEffectEditor(AudioEffect* effect, const EditorLayout& layout)
+CEffectEditor::CEffectEditor(AudioEffect* effect, CEditorParameters& parameters,
+                             const EditorLayout& layout)
     : AEffGUIEditor(effect),
+      parameters(parameters),
       layout(layout),
       recordCount(std::clamp(layout.count, 0, kControlCount)),
       pending(layout.records, recordCount) {
@@ -108,9 +109,10 @@ bool CEffectEditor::open(void* parentWindow) {
 void CEffectEditor::bindControl(CPluginControl* control, int index) {
     const ControlSpec& record = layout.records[index];
     control->setStepFunction(keyStepFromNumber(record.stepFunctionIndex));
-    const bool isParameter = record.tag >= 0 && record.tag < kNumParams;
-    control->setValue(record.tag >= 0 ? effect->getParameter(record.tag) : record.initialValue);
-    control->setDefaultValue(isParameter ? ParameterTable[record.tag].defaultValue
+    const bool isParameter = record.tag >= 0 && record.tag < parameters.parameterCount();
+    control->setValue(record.tag >= 0 ? parameters.parameterValue(record.tag)
+                                      : record.initialValue);
+    control->setDefaultValue(isParameter ? parameters.parameterDefault(record.tag)
                                          : record.initialValue);
 }
 
@@ -259,10 +261,10 @@ void CEffectEditor::valueChanged(CDrawContext* context, CControl* control) {
             value = control->getValue();
             if (tag < 0) {
                 setParameter(int32_t(tag), value);
-            } else if (tag < kNumParams) {
+            } else if (tag < parameters.parameterCount()) {
                 stage = 1;
                 stageWord = "before automated";
-                effect->setParameterAutomated(int32_t(tag), value);
+                parameters.editParameter(int32_t(tag), value);
             }
             if (!context) return;
             // Linked controls are drawn together with the one the user moves.
@@ -283,8 +285,8 @@ void CEffectEditor::valueChanged(CDrawContext* context, CControl* control) {
         });
 }
 
-AEffEditor* createEffectEditor(AudioEffectX* effect) {
-    auto* editor = new CEffectEditor(effect);
+AEffEditor* createEffectEditorFor(AudioEffect* effect, CEditorParameters& parameters) {
+    auto* editor = new CEffectEditor(effect, parameters);
     if (!editor->bitmapsLoaded()) {
         // The editor unregisters itself from the effect as it goes.
         delete editor;

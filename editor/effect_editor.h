@@ -7,6 +7,7 @@
 
 #include "editor/control_factory.h"
 #include "editor/control_layout.h"
+#include "editor/editor_parameters.h"
 #include "editor/pending_values.h"
 #include "platform/gui/gui_editor.h"
 #include "platform/gui/view.h"
@@ -33,8 +34,10 @@ constexpr int32_t kTickIntervalMs = 100;
 
 class CEffectEditor : public AEffGUIEditor, public CControlListener {
 public:
-    // Loads the seven bitmaps; see bitmapsLoaded.
-    explicit CEffectEditor(AudioEffect* effect, const EditorLayout& layout = kPluginLayout);
+    // Loads the seven bitmaps; see bitmapsLoaded. The effect is what the toolkit tells
+    // of edit gestures; the controls show and edit the parameters.
+    CEffectEditor(AudioEffect* effect, CEditorParameters& parameters,
+                  const EditorLayout& layout = kPluginLayout);
     ~CEffectEditor() override;
 
     // False when a bitmap resource could not be loaded: such an editor must not open.
@@ -71,6 +74,7 @@ private:
     // Gives the controls the values posted since the last time; the editor's thread only.
     void showPendingValues();
 
+    CEditorParameters& parameters;
     EditorLayout layout;
     int recordCount;
 

@@ -202,7 +202,7 @@ protected:
         ControlSpec beyond = probeRecord(5, 40, 0, 10, 10);
         beyond.initialValue = 0.6f;
         records = {local, probeRecord(0, 20, 0, 10, 10), local, beyond, beyond};
-        editor = new CEffectEditor(&effect, layoutOf(records));
+        editor = new CEffectEditor(&effect, effect, layoutOf(records));
         ASSERT_TRUE(editor->open(os::headless::addFakeWindow(nullptr, {320, 255}, true)));
     }
     CProbeControl* probe(int index) { return static_cast<CProbeControl*>(editor->control(index)); }
@@ -243,7 +243,7 @@ TEST(StepRuleBinding, NumbersOutsideTheTableGiveTheBuiltInRule) {
         records.back().stepFunctionIndex = number;
     }
     TestEffect effect;
-    auto* editor = new CEffectEditor(&effect, layoutOf(records));
+    auto* editor = new CEffectEditor(&effect, effect, layoutOf(records));
     ASSERT_TRUE(editor->open(os::headless::addFakeWindow(nullptr, {320, 255}, true)));
     const KeyStepFn expected[] = {KeyStepTable[0], KeyStepTable[8], nullptr,
                                   nullptr,         nullptr,         nullptr};

@@ -22,7 +22,7 @@ protected:
 
     void openWith(std::vector<ControlSpec> layoutRecords) {
         records = std::move(layoutRecords);
-        editor = new CEffectEditor(&effect, layoutOf(records));  // owned by the effect
+        editor = new CEffectEditor(&effect, effect, layoutOf(records));  // owned by the effect
         ASSERT_TRUE(editor->open(windows.parent));
         state().focus = windows.parent;
         idle();  // the first full draw
@@ -237,7 +237,7 @@ TEST_F(EditorIdleTest, ClosedEditorIgnoresIdleAndParametersAndReopensWithNewCont
 
 TEST_F(EditorIdleTest, OpenAnswersFalseAndKeepsNothingWhenTheSystemMakesNoWindow) {
     records = probeCopyOfPluginLayout();
-    editor = new CEffectEditor(&effect, layoutOf(records));
+    editor = new CEffectEditor(&effect, effect, layoutOf(records));
     state().refuseWindows = true;
     EXPECT_FALSE(editor->open(windows.parent));
     EXPECT_FALSE(editor->isEditorOpen());
