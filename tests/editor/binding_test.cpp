@@ -74,8 +74,8 @@ TEST_F(BindingTest, OpeningGivesEveryControlItsParameterDefaultAndStepRule) {
     EXPECT_EQ(rect->right, 320);
     EXPECT_EQ(rect->bottom, 255);
     EXPECT_EQ(editor->getFrame()->getBackground(), editor->bitmap(1));
-    EXPECT_EQ(editor->getFrame()->viewCount(), kControlCount);
-    for (int i = 0; i < kControlCount; ++i) {
+    EXPECT_EQ(editor->getFrame()->viewCount(), 10);
+    for (int i = 0; i < 10; ++i) {
         ASSERT_NE(control(i), nullptr);
         EXPECT_FLOAT_EQ(control(i)->getValue(), effect->getParameter(i / 2)) << i;
         EXPECT_FLOAT_EQ(control(i)->getDefaultValue(), defaults[i / 2]) << i;
@@ -152,7 +152,7 @@ TEST_F(BindingTest, AnIndexOfNoControlStillPostsAnUpdate) {
     ASSERT_FALSE(editor->isUpdatePosted());
     effect->setParameter(7, 0.5f);
     EXPECT_TRUE(editor->isUpdatePosted());
-    for (int i = 0; i < kControlCount; ++i) EXPECT_NE(control(i)->getValue(), 0.5f) << i;
+    for (int i = 0; i < 10; ++i) EXPECT_NE(control(i)->getValue(), 0.5f) << i;
 }
 
 TEST_F(BindingTest, TheUpArrowOverAFaderStepsItsParameterAndTellsTheHost) {

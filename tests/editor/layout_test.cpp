@@ -198,16 +198,20 @@ TEST_F(FactoryTest, KindsOutsideTheLibraryAndMembersWithoutTheirGroupYieldNothin
 }
 
 TEST_F(FactoryTest, DisplayOnlyKindsGetNoListener) {
-    for (int32_t kind : {18, 19, 20, 21, 22}) {
+    struct Case {
+        int32_t kind;
+        bool listened;
+    };
+    const Case cases[] = {{18, true}, {19, false}, {20, false}, {21, false}, {22, true}};
+    for (const Case& c : cases) {
         ControlSpec record = probeRecord(0, 0, 0, 10, 10);
-        record.kind = kind;
-        const FactoryRow rows[] = {{kind, [](const FactoryInput& in) -> CPluginControl* {
+        record.kind = c.kind;
+        const FactoryRow rows[] = {{c.kind, [](const FactoryInput& in) -> CPluginControl* {
                                         return new editor_test::CProbeControl(in);
                                     }}};
         auto* control = build<CPluginControl>({record}, 0, rows, 1);
         ASSERT_NE(control, nullptr);
-        const bool displaysOnly = kind >= 19 && kind <= 21;
-        EXPECT_EQ(control->getListener(), displaysOnly ? nullptr : &listener) << kind;
+        EXPECT_EQ(control->getListener(), c.listened ? &listener : nullptr) << c.kind;
     }
 }
 
