@@ -129,10 +129,11 @@ CPluginControl* frameDisplay(const FactoryInput& in) {
                              bitmap(in, r.handleBitmap), r.styleFlags, r.word1, r.word2);
 }
 
-// A member's group: the first earlier record of the group's kind with the member's
-// group number in word1, if it built a group control. A group that comes later in
-// the layout does not exist yet and counts as missing.
-CGroupControl* groupOf(const FactoryInput& in, int32_t groupKind) {
+// A member's group: the first earlier record of its row's group kind with the
+// member's group number in word1, if it built a group control. A group that comes
+// later in the layout does not exist yet and counts as missing.
+CGroupControl* groupOf(const FactoryInput& in) {
+    const int32_t groupKind = layoutWord(*in.row.memberOf);
     for (int i = 0; i < in.index; ++i) {
         const ControlSpec& candidate = in.context.layout[i];
         if (candidate.kind == groupKind && candidate.word1 == in.record.word1) {
@@ -143,9 +144,9 @@ CGroupControl* groupOf(const FactoryInput& in, int32_t groupKind) {
 }
 
 // The member kinds differ only in their group's kind and, for curves, the class.
-template <int32_t groupKind, typename Member>
+template <typename Member>
 CPluginControl* groupMember(const FactoryInput& in) {
-    CGroupControl* group = groupOf(in, groupKind);
+    CGroupControl* group = groupOf(in);
     return group ? new Member(in.rect, in.listener, in.record.tag, group) : nullptr;
 }
 
@@ -203,37 +204,47 @@ CPluginControl* multiSlider(const FactoryInput& in) {
                             r.styleFlags, r.keySteps, r.stepArgument);
 }
 
-// Meters and frame displays only show a value: nobody hears of their changes.
-bool displaysOnly(int32_t kind) { return kind == 19 || kind == 20 || kind == 21; }
+using enum ControlKind;
+
+// Every kind has its row, at the kind's own position, and every member row names a
+// group kind whose row is not a member row.
+constexpr bool rowsCoverEveryKind(const FactoryRow (&rows)[kControlKindCount]) {
+    for (int k = 0; k < kControlKindCount; ++k) {
+        if (layoutWord(rows[k].kind) != k || rows[k].build == nullptr) return false;
+        if (rows[k].memberOf && rows[layoutWord(*rows[k].memberOf)].memberOf) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
-const FactoryRow FactoryTable[] = {
-    {0, verticalFader},
-    {1, horizontalFader},
-    {2, valueDisplay},
-    {3, rotaryKnob},
-    {4, noteKeyboard},
-    {5, groupMember<4, CGroupMember>},
-    {6, curveEditor},
-    {7, groupMember<6, CCurveMember>},
-    {8, stepSwitch<CHorizontalStepSwitch>},
-    {9, stepSwitch<CVerticalStepSwitch>},
-    {10, toggleSwitch},
-    {11, momentaryButton},
-    {12, menuDisplay},
-    {13, xyPad},
-    {14, groupMember<13, CGroupMember>},
-    {15, polarPad},
-    {16, groupMember<15, CGroupMember>},
-    {17, sectorPad},
-    {18, groupMember<17, CGroupMember>},
-    {19, barMeter},
-    {20, decayingFrameDisplay},
-    {21, frameDisplay},
-    {22, multiSlider},
-    {23, groupMember<22, CGroupMember>},
+constexpr FactoryRow FactoryTable[kControlKindCount] = {
+    {VerticalFader, verticalFader},
+    {HorizontalFader, horizontalFader},
+    {ValueDisplay, valueDisplay},
+    {RotaryKnob, rotaryKnob},
+    {NoteKeyboard, noteKeyboard},
+    {.kind = NoteKeyboardMember, .build = groupMember<CGroupMember>, .memberOf = NoteKeyboard},
+    {CurveEditor, curveEditor},
+    {.kind = CurveMember, .build = groupMember<CCurveMember>, .memberOf = CurveEditor},
+    {HorizontalStepSwitch, stepSwitch<CHorizontalStepSwitch>},
+    {VerticalStepSwitch, stepSwitch<CVerticalStepSwitch>},
+    {ToggleSwitch, toggleSwitch},
+    {MomentaryButton, momentaryButton},
+    {MenuDisplay, menuDisplay},
+    {XYPad, xyPad},
+    {.kind = XYPadMember, .build = groupMember<CGroupMember>, .memberOf = XYPad},
+    {PolarPad, polarPad},
+    {.kind = PolarPadMember, .build = groupMember<CGroupMember>, .memberOf = PolarPad},
+    {SectorPad, sectorPad},
+    {.kind = SectorPadMember, .build = groupMember<CGroupMember>, .memberOf = SectorPad},
+    {.kind = BarMeter, .build = barMeter, .displaysOnly = true},
+    {.kind = DecayingFrameDisplay, .build = decayingFrameDisplay, .displaysOnly = true},
+    {.kind = FrameDisplay, .build = frameDisplay, .displaysOnly = true},
+    {MultiSlider, multiSlider},
+    {.kind = MultiSliderMember, .build = groupMember<CGroupMember>, .memberOf = MultiSlider},
 };
+static_assert(rowsCoverEveryKind(FactoryTable));
 const int kFactoryRowCount = int(sizeof FactoryTable / sizeof FactoryTable[0]);
 
 CBitmap* bitmapFromNumber(const FactoryContext& context, int32_t number) {
@@ -244,9 +255,10 @@ CPluginControl* buildControl(const FactoryRow* rows, int rowCount, const Factory
                              int index) {
     const ControlSpec& record = context.layout[index];
     for (int i = 0; i < rowCount; ++i) {
-        if (rows[i].kind == record.kind) {
-            CControlListener* listener = displaysOnly(record.kind) ? nullptr : context.listener;
-            return rows[i].build({context, record, index, normalisedRect(record), listener});
+        const FactoryRow& row = rows[i];
+        if (layoutWord(row.kind) == record.kind) {
+            CControlListener* listener = row.displaysOnly ? nullptr : context.listener;
+            return row.build({context, row, record, index, normalisedRect(record), listener});
         }
     }
     return nullptr;

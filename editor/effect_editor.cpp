@@ -46,6 +46,22 @@ os::WindowHandle outerWindow(os::WindowHandle frameWindow) {
     }
 }
 
+// How far valueChanged got when it failed; its report shows the number and the word.
+enum class EditStage : int {
+    Start = 0,
+    BeforeAutomated = 1,
+    AfterSingleUpdate = 3,
+};
+
+const char* stageWord(EditStage stage) {
+    switch (stage) {
+    case EditStage::Start: return "start";
+    case EditStage::BeforeAutomated: return "before automated";
+    case EditStage::AfterSingleUpdate: return "after single update";
+    }
+    return "";
+}
+
 }  // namespace
 
 CEffectEditor::CEffectEditor(AudioEffect* effect, CEditorParameters& parameters,
@@ -245,14 +261,14 @@ void CEffectEditor::showPendingValues() {
             }
         },
         [&](const std::exception*) {
-            showSetParameterFailure(2, recordTag(record), pending.value(record));
+            showSetParameterFailure(SetParameterStage::InsideEditorControls, recordTag(record),
+                                    pending.value(record));
         });
     postUpdate();
 }
 
 void CEffectEditor::valueChanged(CDrawContext* context, CControl* control) {
-    int stage = 0;
-    const char* stageWord = "start";
+    auto stage = EditStage::Start;
     long tag = 0;
     float value = 0.0f;
     runReported(
@@ -262,16 +278,14 @@ void CEffectEditor::valueChanged(CDrawContext* context, CControl* control) {
             if (tag < 0) {
                 setParameter(int32_t(tag), value);
             } else if (tag < parameters.parameterCount()) {
-                stage = 1;
-                stageWord = "before automated";
+                stage = EditStage::BeforeAutomated;
                 parameters.editParameter(int32_t(tag), value);
             }
             if (!context) return;
             // Linked controls are drawn together with the one the user moves.
             for (int i = 0; i < recordCount; ++i) {
                 if (!controls[i] || recordTag(i) != tag) continue;
-                stage = 3;
-                stageWord = "after single update";
+                stage = EditStage::AfterSingleUpdate;
                 controls[i]->update(context);
             }
         },
@@ -281,7 +295,7 @@ void CEffectEditor::valueChanged(CDrawContext* context, CControl* control) {
             runReported([&] { value = control->getValue(); }, [](const std::exception*) {});
             showError("CEffectEditor::valueChanged function!\nDEBUG INFO: %d:%d\nTag: %d\n"
                       "Value: %2.5f\n%s",
-                      stage, isOpen ? 1 : 0, int(tag), double(value), stageWord);
+                      int(stage), isOpen ? 1 : 0, int(tag), double(value), stageWord(stage));
         });
 }
 

@@ -6,11 +6,11 @@
 
 void CEffect::setParameter(int32_t index, float value)
 {
-    int stage = 0;
+    auto stage = SetParameterStage::Storing;
     runReported(
         [&] {
             core.storeParameter(index, value);
-            stage = 4;
+            stage = SetParameterStage::TellingEditor;
             if (editor != nullptr) {
                 editor->setParameter(index, value);
             }
@@ -26,7 +26,9 @@ void CEffect::tellEditor(int32_t index, float value)
                 editor->setParameter(index, value);
             }
         },
-        [&](const std::exception*) { showSetParameterFailure(4, index, value); });
+        [&](const std::exception*) {
+            showSetParameterFailure(SetParameterStage::TellingEditor, index, value);
+        });
 }
 
 void CEffect::setParameterAutomated(int32_t index, float value)

@@ -135,7 +135,7 @@ CPluginControl* testGroup(const FactoryInput& in) { return new CTestGroup(in); }
 // The test's group rows come first, so they hold whatever rows the product adds.
 std::vector<FactoryRow> rowsWithTestGroups() {
     std::vector<FactoryRow> rows;
-    for (int32_t kind : {4, 6, 13, 15, 17, 22}) rows.push_back({kind, testGroup});
+    for (int32_t kind : {4, 6, 13, 15, 17, 22}) rows.push_back({ControlKind(kind), testGroup});
     rows.insert(rows.end(), FactoryTable, FactoryTable + kFactoryRowCount);
     return rows;
 }
@@ -215,7 +215,7 @@ TEST_F(FactoryTest, EveryMemberKindFindsItsOwnGroupKindAndCurvesGetCurveMembers)
 
 TEST_F(FactoryTest, AMemberOfAGroupRecordThatBuiltNothingYieldsNothing) {
     // The group record exists but its row builds no control.
-    std::vector<FactoryRow> rows = {{13, [](const FactoryInput&) -> CPluginControl* {
+    std::vector<FactoryRow> rows = {{ControlKind(13), [](const FactoryInput&) -> CPluginControl* {
                                          return nullptr;
                                      }}};
     rows.insert(rows.end(), FactoryTable, FactoryTable + kFactoryRowCount);
