@@ -37,9 +37,11 @@ ProbeScript& probeScript();
 class CProbeControl : public CPluginControl {
 public:
     CProbeControl(const FactoryInput& in)
-        : CPluginControl(in.rect, in.listener, in.record.tag, nullptr, nullptr, nullptr, nullptr,
-                         nullptr, CPoint(), CPoint(), false, false, in.record.styleFlags,
-                         in.record.keySteps, probeScript().wantsTick, in.record.stepArgument),
+        : CPluginControl(in.rect, in.listener, in.record.tag,
+                         {.styleFlags = in.record.styleFlags,
+                          .keySteps = in.record.keySteps,
+                          .wantsTick = probeScript().wantsTick,
+                          .stepArgument = in.record.stepArgument}),
           index(in.index) {}
 
     void draw(CDrawContext*) override {

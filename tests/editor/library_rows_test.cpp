@@ -125,8 +125,7 @@ TEST_F(FactoryTest, MetersAndFrameDisplaysTakeTheirWordsAndNoListener) {
 class CTestGroup : public CGroupControl {
 public:
     explicit CTestGroup(const FactoryInput& in)
-        : CGroupControl(in.rect, in.listener, in.record.tag, nullptr, nullptr, nullptr, nullptr,
-                        nullptr, CPoint(), CPoint(), false, false, 0, 0.0f, false, 0) {}
+        : CGroupControl(in.rect, in.listener, in.record.tag, {}) {}
     void draw(CDrawContext*) override { setDirty(false); }
 };
 
