@@ -69,8 +69,9 @@ CEffectEditor::CEffectEditor(AudioEffect* effect, CEditorParameters& parameters,
     : AEffGUIEditor(effect),
       parameters(parameters),
       layout(layout),
-      recordCount(std::clamp(layout.count, 0, kControlCount)),
-      pending(layout.records, recordCount) {
+      recordCount(std::max(layout.count, 0)),
+      pending(layout.records, recordCount),
+      controls(size_t(recordCount), nullptr) {
     for (int n = 1; n < kEditorBitmapCount; ++n) {
         bitmaps[n] = new CBitmap(kBitmapResourceBase + n);
     }
@@ -94,7 +95,7 @@ bool CEffectEditor::bitmapsLoaded() const {
 }
 
 CPluginControl* CEffectEditor::control(int index) const {
-    return index >= 0 && index < recordCount ? controls[index] : nullptr;
+    return index >= 0 && index < recordCount ? controls[size_t(index)] : nullptr;
 }
 
 bool CEffectEditor::open(void* parentWindow) {
@@ -111,7 +112,7 @@ bool CEffectEditor::open(void* parentWindow) {
     frame->setBackground(bitmaps[1]);
 
     // In table order, so that a group control exists before the members that follow it.
-    const FactoryContext context{layout.records, controls, bitmaps, this};
+    const FactoryContext context{layout.records, controls.data(), bitmaps, this};
     for (int i = 0; i < recordCount; ++i) {
         controls[i] = buildControl(layout.rows, layout.rowCount, context, i);
         if (!controls[i]) continue;
@@ -137,7 +138,7 @@ void CEffectEditor::close() {
     // The base destroys the frame, which releases every control it holds; inside a
     // drag it does so once the drag is over.
     AEffGUIEditor::close();
-    std::fill(std::begin(controls), std::end(controls), nullptr);
+    std::fill(controls.begin(), controls.end(), nullptr);
 }
 
 bool CEffectEditor::isFocused() const {
@@ -250,14 +251,13 @@ void CEffectEditor::setParameter(int32_t index, float value) {
 
 void CEffectEditor::showPendingValues() {
     if (!isOpen || !frame) return;
-    const uint32_t posted = pending.take();
-    if (posted == 0) return;
+    if (!pending.take()) return;
     int record = -1;
     runReported(
         [&] {
             for (record = 0; record < recordCount; ++record) {
-                if (controls[record] && (posted & (1u << record)))
-                    controls[record]->setValue(pending.value(record));
+                if (controls[size_t(record)] && pending.taken(record))
+                    controls[size_t(record)]->setValue(pending.value(record));
             }
         },
         [&](const std::exception*) {

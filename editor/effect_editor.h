@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "editor/control_factory.h"
 #include "editor/control_layout.h"
@@ -20,7 +21,7 @@ class CPluginControl;
 // them. The plug-in uses its own table; tests put in layouts of their own.
 struct EditorLayout {
     const ControlSpec* records;
-    int count;  // at most kControlCount
+    int count;
     const FactoryRow* rows;
     int rowCount;
 };
@@ -83,7 +84,8 @@ private:
     // controls and windows. Some hosts idle from a thread of their own.
     std::atomic<os::ThreadId> editorThread{0};
 
-    CPluginControl* controls[kControlCount] = {};
+    // One entry per record, for the editor's life.
+    std::vector<CPluginControl*> controls;
     CBitmap* bitmaps[kEditorBitmapCount] = {};
     int32_t previousHover = -1;
     int32_t currentHover = -1;

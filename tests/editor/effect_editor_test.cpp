@@ -1,6 +1,7 @@
 // The editor's idle loop on the headless system: hover and highlight, focus, the
 // 100 ms tick, arrow-key polling, the error reports, and layouts with gaps.
 #include <algorithm>
+#include <thread>
 #include <utility>
 
 #include <gmock/gmock.h>
@@ -280,6 +281,30 @@ TEST_F(EditorIdleTest, ALayoutWithRecordsThatYieldNoControlIsWalkedAroundThem) {
     EXPECT_FLOAT_EQ(editor->control(0)->getValue(), 0.75f);
     EXPECT_TRUE(state().messageBoxes.empty());
     editor->close();
+}
+
+// Forty records, each with a tag of its own: every one is built and hovered, and values
+// posted from another thread reach the records past the first 32 at the next idle.
+TEST_F(EditorIdleTest, ALayoutOfFortyRecordsBuildsAndFollowsEveryOne) {
+    std::vector<ControlSpec> grid;
+    for (int i = 0; i < 40; ++i) grid.push_back(probeRecord(i, (i % 10) * 30, (i / 10) * 30, 20, 20));
+    openWith(grid);
+    EXPECT_EQ(editor->getFrame()->viewCount(), 40);
+    ASSERT_NE(editor->control(39), nullptr);
+    pointAt(275, 95);
+    idle();
+    EXPECT_EQ(editor->hoveredControl(), 39);
+
+    std::thread([&] {
+        effect.setParameter(33, 0.25f);
+        effect.setParameter(39, 0.75f);
+    }).join();
+    EXPECT_FLOAT_EQ(editor->control(39)->getValue(), 0.0f);
+    idle();
+    EXPECT_FLOAT_EQ(editor->control(33)->getValue(), 0.25f);
+    EXPECT_FLOAT_EQ(editor->control(39)->getValue(), 0.75f);
+    EXPECT_FLOAT_EQ(editor->control(1)->getValue(), effect.getParameter(1));
+    EXPECT_FLOAT_EQ(editor->control(38)->getValue(), 0.0f);
 }
 
 TEST_F(EditorIdleTest, OnKeyDownAnswersOneForEveryKey) {
