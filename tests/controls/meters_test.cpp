@@ -113,8 +113,9 @@ TEST_F(BarMeterTest, BipolarUprightAndMissingImagesDrawNothing) {
     EXPECT_EQ(frame->pixels(), before);
     EXPECT_FALSE(upright->isDirty());
     // Without its two images the meter stays dirty: it never drew its value.
-    auto* bare = add(new CBarMeter(CRect(100, 50, 200, 70), nullptr, 0,
-                                   {.unlitBitmap = unlit.get(), .styleFlags = 0x1, .segmentSize = 10}));
+    auto* bare = add(new CBarMeter(
+        CRect(100, 50, 200, 70), nullptr, 0,
+        {.unlitBitmap = unlit.get(), .styleFlags = 0x1, .segmentSize = 10}));
     bare->setValue(0.5f);
     bare->draw(context());
     EXPECT_EQ(frame->pixels(), before);
@@ -146,9 +147,11 @@ TEST_F(FrameDisplayTest, TheValueChoosesTheFrame) {
                          Case{0, 1.0f, 2}, Case{0, 7.0f, 2}, Case{0, -1.0f, 0},
                          Case{0x10000, 0.0f, 2}, Case{0x10000, 0.5f, 1},
                          Case{0x10000, 0.51f, 0}}) {
-        auto* display = add(new CFrameDisplay(
-            CRect(40, 40, 56, 52), nullptr, 0,
-            {.frameStrip = strip.get(), .styleFlags = c.style, .frameCount = 3, .frameHeight = 12}));
+        auto* display = add(new CFrameDisplay(CRect(40, 40, 56, 52), nullptr, 0,
+                                              {.frameStrip = strip.get(),
+                                               .styleFlags = c.style,
+                                               .frameCount = 3,
+                                               .frameHeight = 12}));
         display->setValue(c.value);
         display->draw(context());
         EXPECT_EQ(framePixel(40, 40), kFrames + c.frame) << c.style << " " << c.value;

@@ -287,7 +287,9 @@ TEST_F(EditorIdleTest, ALayoutWithRecordsThatYieldNoControlIsWalkedAroundThem) {
 // posted from another thread reach the records past the first 32 at the next idle.
 TEST_F(EditorIdleTest, ALayoutOfFortyRecordsBuildsAndFollowsEveryOne) {
     std::vector<ControlSpec> grid;
-    for (int i = 0; i < 40; ++i) grid.push_back(probeRecord(i, (i % 10) * 30, (i / 10) * 30, 20, 20));
+    for (int i = 0; i < 40; ++i) {
+        grid.push_back(probeRecord(i, (i % 10) * 30, (i / 10) * 30, 20, 20));
+    }
     openWith(grid);
     EXPECT_EQ(editor->getFrame()->viewCount(), 40);
     ASSERT_NE(editor->control(39), nullptr);

@@ -27,8 +27,8 @@ TEST(LayoutRecords, EveryRecordStartsWithItsKindAreaAndTheFineStepRuleAt100Steps
     EXPECT_EQ(r.word1, 0);
     EXPECT_EQ(r.handleBitmap, 0);
 
-    constexpr ControlSpec member =
-        memberRecord({ControlKind::SectorPadMember, 7, 12, {.stepRule = KeyStepRule::ShrinkingSteps}});
+    constexpr ControlSpec member = memberRecord(
+        {ControlKind::SectorPadMember, 7, 12, {.stepRule = KeyStepRule::ShrinkingSteps}});
     EXPECT_EQ(member.kind, 18);
     EXPECT_EQ(member.word1, 7);
     EXPECT_EQ(member.tag, 12);
@@ -147,7 +147,8 @@ TEST(LayoutRecords, PadsAndKeyboardTakeTheirMeasuresInTheirWords) {
          20,
          {11, 28, 300, 1000, 0, 0, 0, 0, 0, 0}},
         {"across fader",
-         horizontalFaderRecord({.tag = 0, .area = {0, 0, 120, 16}, .trackStart = 2, .trackEnd = 106}),
+         horizontalFaderRecord(
+             {.tag = 0, .area = {0, 0, 120, 16}, .trackStart = 2, .trackEnd = 106}),
          1,
          {2, 106, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"slider",
