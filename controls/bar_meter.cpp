@@ -5,11 +5,12 @@
 #include "platform/gui/bitmap.h"
 
 CBarMeter::CBarMeter(const CRect& size, CControlListener* listener, long tag,
-                     CBitmap* background, CBitmap* handleBitmap, uint32_t styleFlags,
-                     int segmentSize)
-    : CPluginControl(size, listener, tag, background, nullptr, handleBitmap, nullptr, nullptr,
-                     CPoint(), CPoint(), false, false, styleFlags, 0.0f, false, 0),
-      segmentSize(segmentSize < 1 ? 1 : segmentSize),
+                     const BarMeterSettings& settings)
+    : CPluginControl(size, listener, tag,
+                     {.background = settings.unlitBitmap,
+                      .handleBitmap = settings.litBitmap,
+                      .styleFlags = settings.styleFlags}),
+      segmentSize(settings.segmentSize < 1 ? 1 : settings.segmentSize),
       unlitRect(size),
       litRect(size) {}
 

@@ -9,11 +9,18 @@ constexpr uint32_t kBarHorizontal = 0x1;        // else the bar grows upwards
 constexpr uint32_t kBarSwapImages = 0x10;       // horizontal: unlit image over the value part
 constexpr uint32_t kBarBipolar = 0x20000;       // horizontal: lit from the centre to the value
 
+struct BarMeterSettings {
+    CBitmap* unlitBitmap = nullptr;
+    CBitmap* litBitmap = nullptr;
+    uint32_t styleFlags = 0;
+    int segmentSize = 0;
+};
+
 class CBarMeter : public CPluginControl {
 public:
     // A segmentSize below 1 counts as 1: segments of one pixel.
-    CBarMeter(const CRect& size, CControlListener* listener, long tag, CBitmap* background,
-              CBitmap* handleBitmap, uint32_t styleFlags, int segmentSize);
+    CBarMeter(const CRect& size, CControlListener* listener, long tag,
+              const BarMeterSettings& settings);
 
     void draw(CDrawContext* context) override;
 

@@ -18,22 +18,24 @@ constexpr int kMaxPointCount = 4096;
 }  // namespace
 
 CCurveEditor::CCurveEditor(const CRect& size, CControlListener* listener, long tag,
-                           CBitmap* background, CBitmap* altBackground, CBitmap* handleBitmap,
-                           CBitmap* altHandleBitmap, int pointCount, int groupNumber,
-                           bool transparentDrawing)
-    : CGroupControl(size, listener, tag, background, altBackground, handleBitmap,
-                    altHandleBitmap, nullptr, CPoint(), CPoint(), transparentDrawing, false, 0,
-                    0.0f, false, 0),
-      pointCount(std::clamp(pointCount, 0, kMaxPointCount)),
-      groupNumber(groupNumber),
+                           const CurveEditorSettings& settings)
+    : CGroupControl(size, listener, tag,
+                    {.background = settings.background,
+                     .altBackground = settings.altBackground,
+                     .handleBitmap = settings.handleBitmap,
+                     .altHandleBitmap = settings.altHandleBitmap,
+                     .transparentDrawing = settings.transparentDrawing}),
+      pointCount(std::clamp(settings.pointCount, 0, kMaxPointCount)),
+      groupNumber(settings.groupNumber),
       coordinates(size_t(this->pointCount) * 2, 0.0f),
       pixelPositions(size_t(this->pointCount), CPoint(0, 0)),
-      handleWidth(handleBitmap ? handleBitmap->getWidth() : 1),
-      handleHeight(handleBitmap ? handleBitmap->getHeight() : 1),
+      handleWidth(settings.handleBitmap ? settings.handleBitmap->getWidth() : 1),
+      handleHeight(settings.handleBitmap ? settings.handleBitmap->getHeight() : 1),
       halfWidth(handleWidth / 2),
       halfHeight(handleHeight / 2) {
-    const int areaWidth = background ? background->getWidth() : size.width();
-    const int areaHeight = background ? background->getHeight() : size.height();
+    const int areaWidth = settings.background ? settings.background->getWidth() : size.width();
+    const int areaHeight =
+        settings.background ? settings.background->getHeight() : size.height();
     // A handle larger than the area still has one position, never none.
     xPositions = std::max(areaWidth - handleWidth + 1, 1);
     yPositions = std::max(areaHeight - handleHeight + 1, 1);

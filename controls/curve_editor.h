@@ -10,13 +10,22 @@
 #include "controls/curve_member.h"
 #include "controls/group_control.h"
 
+struct CurveEditorSettings {
+    CBitmap* background = nullptr;
+    CBitmap* altBackground = nullptr;
+    CBitmap* handleBitmap = nullptr;
+    CBitmap* altHandleBitmap = nullptr;
+    int pointCount = 0;
+    int groupNumber = 0;
+    bool transparentDrawing = false;
+};
+
 class CCurveEditor : public CGroupControl, public CCurvePointOwner {
 public:
     // The handle moves over the background; without either bitmap the control's size
     // and a handle of one pixel stand in. groupNumber is the layout's, for the editor.
-    CCurveEditor(const CRect& size, CControlListener* listener, long tag, CBitmap* background,
-                 CBitmap* altBackground, CBitmap* handleBitmap, CBitmap* altHandleBitmap,
-                 int pointCount, int groupNumber, bool transparentDrawing);
+    CCurveEditor(const CRect& size, CControlListener* listener, long tag,
+                 const CurveEditorSettings& settings);
 
     void draw(CDrawContext* context) override;
     void mouse(CDrawContext* context, CPoint& where) override;

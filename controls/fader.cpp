@@ -6,21 +6,27 @@
 #include "platform/gui/bitmap.h"
 
 template <ControlAxis axis>
-CFader<axis>::CFader(const CRect& size, CControlListener* listener, long tag, int startPosition,
-                     int endPosition, CBitmap* background, CBitmap* altBackground,
-                     CBitmap* handleBitmap, CBitmap* altHandleBitmap, CPoint bitmapOffset,
-                     CPoint drawOrigin, bool transparentDrawing, bool handleTransparent,
-                     uint32_t styleFlags, float keySteps, uint32_t stepArgument)
-    : CPluginControl(size, listener, tag, background, altBackground, handleBitmap,
-                     altHandleBitmap, nullptr, bitmapOffset, drawOrigin, transparentDrawing,
-                     handleTransparent, styleFlags, keySteps, false, stepArgument),
-      handleWidth(handleBitmap ? handleBitmap->getWidth() : 1),
-      handleHeight(handleBitmap ? handleBitmap->getHeight() : 1),
-      startPosition(startPosition),
-      endPosition(endPosition),
-      handlePosition(endPosition),
-      startOffset(startPosition - leadingEdge()),
-      endLimit(endPosition - leadingEdge() + handleAlong()),
+CFader<axis>::CFader(const CRect& size, CControlListener* listener, long tag,
+                     const FaderSettings& settings)
+    : CPluginControl(size, listener, tag,
+                     {.background = settings.background,
+                      .altBackground = settings.altBackground,
+                      .handleBitmap = settings.handleBitmap,
+                      .altHandleBitmap = settings.altHandleBitmap,
+                      .bitmapOffset = settings.bitmapOffset,
+                      .drawOrigin = settings.drawOrigin,
+                      .transparentDrawing = settings.transparentDrawing,
+                      .handleTransparent = settings.handleTransparent,
+                      .styleFlags = settings.styleFlags,
+                      .keySteps = settings.keySteps,
+                      .stepArgument = settings.stepArgument}),
+      handleWidth(settings.handleBitmap ? settings.handleBitmap->getWidth() : 1),
+      handleHeight(settings.handleBitmap ? settings.handleBitmap->getHeight() : 1),
+      startPosition(settings.startPosition),
+      endPosition(settings.endPosition),
+      handlePosition(settings.endPosition),
+      startOffset(settings.startPosition - leadingEdge()),
+      endLimit(settings.endPosition - leadingEdge() + handleAlong()),
       controlWidth(size.width()),
       controlHeight(size.height()) {}
 

@@ -9,16 +9,28 @@ constexpr uint32_t kFaderHorizontalZeroAtStart = 0x08;  // drawn: value 0 at the
 constexpr uint32_t kFaderVerticalZeroAtStart = 0x20;    // drawn: value 0 at the start
 constexpr uint32_t kFaderDragOneAtStart = 0x40;         // dragged: start position is 1
 
+struct FaderSettings {
+    // Frame coordinates along the axis of the handle's leading edge at the two ends of
+    // the track.
+    int startPosition = 0;
+    int endPosition = 0;
+    CBitmap* background = nullptr;
+    CBitmap* altBackground = nullptr;
+    CBitmap* handleBitmap = nullptr;
+    CBitmap* altHandleBitmap = nullptr;
+    CPoint bitmapOffset = CPoint();
+    CPoint drawOrigin = CPoint();
+    bool transparentDrawing = false;
+    bool handleTransparent = false;
+    uint32_t styleFlags = 0;
+    float keySteps = 0.0f;
+    uint32_t stepArgument = 0;
+};
+
 template <ControlAxis axis>
 class CFader : public CPluginControl {
 public:
-    // start and end are frame coordinates along the axis of the handle's leading edge
-    // at the two ends of the track.
-    CFader(const CRect& size, CControlListener* listener, long tag, int startPosition,
-           int endPosition, CBitmap* background, CBitmap* altBackground, CBitmap* handleBitmap,
-           CBitmap* altHandleBitmap, CPoint bitmapOffset, CPoint drawOrigin,
-           bool transparentDrawing, bool handleTransparent, uint32_t styleFlags, float keySteps,
-           uint32_t stepArgument);
+    CFader(const CRect& size, CControlListener* listener, long tag, const FaderSettings& settings);
 
     void draw(CDrawContext* context) override;
     void mouse(CDrawContext* context, CPoint& where) override;

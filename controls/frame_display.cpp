@@ -37,12 +37,13 @@ int frameForValue(float value, int frameCount) {
 }
 
 CFrameDisplay::CFrameDisplay(const CRect& size, CControlListener* listener, long tag,
-                             CBitmap* background, CBitmap* handleBitmap, uint32_t styleFlags,
-                             int frameCount, int frameHeight)
-    : CPluginControl(size, listener, tag, background, nullptr, handleBitmap, nullptr, nullptr,
-                     CPoint(), CPoint(), false, false, styleFlags, 0.0f, false, 0),
-      frameCount(frameCount),
-      frameHeight(frameHeight) {}
+                             const FrameDisplaySettings& settings)
+    : CPluginControl(size, listener, tag,
+                     {.background = settings.frameStrip,
+                      .handleBitmap = settings.handleBitmap,
+                      .styleFlags = settings.styleFlags}),
+      frameCount(settings.frameCount),
+      frameHeight(settings.frameHeight) {}
 
 void CFrameDisplay::draw(CDrawContext* context) {
     if (CBitmap* strip = currentBackground()) {
@@ -53,19 +54,21 @@ void CFrameDisplay::draw(CDrawContext* context) {
 }
 
 CDecayingFrameDisplay::CDecayingFrameDisplay(const CRect& size, CControlListener* listener,
-                                             long tag, CBitmap* background,
-                                             CBitmap* handleBitmap, uint32_t styleFlags,
-                                             int frameCount, int frameHeight, int holdTime,
-                                             int decayTime)
-    : CPluginControl(size, listener, tag, background, nullptr, handleBitmap, nullptr, nullptr,
-                     CPoint(), CPoint(), false, false, styleFlags, 0.0f, true, 0),
-      holdTime(holdTime),
-      decayTime(decayTime),
+                                             long tag,
+                                             const DecayingFrameDisplaySettings& settings)
+    : CPluginControl(size, listener, tag,
+                     {.background = settings.frameStrip,
+                      .handleBitmap = settings.handleBitmap,
+                      .styleFlags = settings.styleFlags,
+                      .wantsTick = true}),
+      holdTime(settings.holdTime),
+      decayTime(settings.decayTime),
       // Without one whole tick of decay (or with a negative time) the step takes the
       // whole value.
-      decayStep(decayTime / kTickMs > 0 ? 1.0f / float(decayTime / kTickMs) : 1.0f),
-      frameCount(frameCount),
-      frameHeight(frameHeight) {}
+      decayStep(settings.decayTime / kTickMs > 0 ? 1.0f / float(settings.decayTime / kTickMs)
+                                                 : 1.0f),
+      frameCount(settings.frameCount),
+      frameHeight(settings.frameHeight) {}
 
 void CDecayingFrameDisplay::draw(CDrawContext* context) {
     if (CBitmap* strip = currentBackground()) {

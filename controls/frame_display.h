@@ -7,12 +7,31 @@
 // Frames are chosen by 1 - value.
 constexpr uint32_t kFrameDisplayReversed = 0x10000;
 
+struct FrameDisplaySettings {
+    CBitmap* frameStrip = nullptr;
+    CBitmap* handleBitmap = nullptr;
+    uint32_t styleFlags = 0;
+    int frameCount = 0;
+    int frameHeight = 0;
+};
+
+struct DecayingFrameDisplaySettings {
+    CBitmap* frameStrip = nullptr;
+    CBitmap* handleBitmap = nullptr;
+    uint32_t styleFlags = 0;
+    int frameCount = 0;
+    int frameHeight = 0;
+    // Milliseconds at full strength after a 1.0, then the time it takes to go dark.
+    int holdTime = 0;
+    int decayTime = 0;
+};
+
 class CFrameDisplay : public CPluginControl {
 public:
     // The background is a strip of frameCount frames of frameHeight pixels; the handle
     // bitmap is held but not drawn.
-    CFrameDisplay(const CRect& size, CControlListener* listener, long tag, CBitmap* background,
-                  CBitmap* handleBitmap, uint32_t styleFlags, int frameCount, int frameHeight);
+    CFrameDisplay(const CRect& size, CControlListener* listener, long tag,
+                  const FrameDisplaySettings& settings);
 
     void draw(CDrawContext* context) override;
 
@@ -32,8 +51,7 @@ public:
     // After a 1.0 the value holds for holdTime ms, then falls to 0 over decayTime ms
     // in steps of one tick (100 ms); under one whole step it falls at once.
     CDecayingFrameDisplay(const CRect& size, CControlListener* listener, long tag,
-                          CBitmap* background, CBitmap* handleBitmap, uint32_t styleFlags,
-                          int frameCount, int frameHeight, int holdTime, int decayTime);
+                          const DecayingFrameDisplaySettings& settings);
 
     void draw(CDrawContext* context) override;
     // Only 1.0 is taken, and it starts the hold again; any other value is ignored.

@@ -2,8 +2,7 @@
 
 CGroupMember::CGroupMember(const CRect& size, CControlListener* listener, long tag,
                            CGroupControl* group)
-    : CPluginControl(size, listener, tag, nullptr, nullptr, nullptr, nullptr, nullptr, CPoint(),
-                     CPoint(), false, false, 0, 0.0f, false, 0) {
+    : CPluginControl(size, listener, tag, {}) {
     linkInto(group);
     setDirty(false);
 }

@@ -22,11 +22,15 @@ std::string entryName(const MenuEntry& entry) {
 }  // namespace
 
 CMenuDisplay::CMenuDisplay(const CRect& size, CControlListener* listener, long tag,
-                           CBitmap* background, CBitmap* altBackground, CBitmap* extraBitmap,
-                           const MenuList* menuList, uint32_t styleFlags)
-    : CValueDisplay(size, listener, tag, background, altBackground, extraBitmap, 1, 0,
-                    styleFlags, 1.0f, 0),
-      menuList(menuList) {
+                           const MenuDisplaySettings& settings)
+    : CValueDisplay(size, listener, tag,
+                    {.background = settings.background,
+                     .altBackground = settings.altBackground,
+                     .extraBitmap = settings.extraBitmap,
+                     .displayScale = 1,
+                     .styleFlags = settings.styleFlags,
+                     .keySteps = 1.0f}),
+      menuList(settings.menuList) {
     if (menuList) {
         keySteps = float(menuList->valueCount - 1);
     }

@@ -11,12 +11,19 @@
 // gives its entries (0 for separators, upward for names).
 constexpr int kNoMenuEntry = INT32_MIN;
 
+struct MenuDisplaySettings {
+    CBitmap* background = nullptr;
+    CBitmap* altBackground = nullptr;
+    CBitmap* extraBitmap = nullptr;
+    const MenuList* menuList = nullptr;
+    uint32_t styleFlags = 0;
+};
+
 class CMenuDisplay : public CValueDisplay {
 public:
     // Value i selects entry number i + 1; one arrow-key step moves one entry.
-    CMenuDisplay(const CRect& size, CControlListener* listener, long tag, CBitmap* background,
-                 CBitmap* altBackground, CBitmap* extraBitmap, const MenuList* menuList,
-                 uint32_t styleFlags);
+    CMenuDisplay(const CRect& size, CControlListener* listener, long tag,
+                 const MenuDisplaySettings& settings);
 
     void draw(CDrawContext* context) override;
     void mouse(CDrawContext* context, CPoint& where) override;

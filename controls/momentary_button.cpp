@@ -7,11 +7,12 @@ constexpr int kAnyButton = os::kButtonLeft | os::kButtonMiddle | os::kButtonRigh
 }  // namespace
 
 CMomentaryButton::CMomentaryButton(const CRect& size, CControlListener* listener, long tag,
-                                   int pressedOffset, CBitmap* background,
-                                   CBitmap* altBackground, CPoint bitmapOffset)
-    : CPluginControl(size, listener, tag, background, altBackground, nullptr, nullptr, nullptr,
-                     bitmapOffset, CPoint(), false, false, 0, 0.0f, false, 0),
-      pressedOffset(pressedOffset) {}
+                                   const MomentaryButtonSettings& settings)
+    : CPluginControl(size, listener, tag,
+                     {.background = settings.background,
+                      .altBackground = settings.altBackground,
+                      .bitmapOffset = settings.bitmapOffset}),
+      pressedOffset(settings.pressedOffset) {}
 
 void CMomentaryButton::draw(CDrawContext* context) {
     bounceValue();

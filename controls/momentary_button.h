@@ -4,12 +4,20 @@
 
 #include "controls/plugin_control.h"
 
+struct MomentaryButtonSettings {
+    // How far below the released frame the pressed one lies in the bitmap.
+    int pressedOffset = 0;
+    CBitmap* background = nullptr;
+    CBitmap* altBackground = nullptr;
+    CPoint bitmapOffset = CPoint();
+};
+
 class CMomentaryButton : public CPluginControl {
 public:
     // The pressed frame lies pressedOffset pixels below the released one, which is at
     // bitmapOffset.
-    CMomentaryButton(const CRect& size, CControlListener* listener, long tag, int pressedOffset,
-                     CBitmap* background, CBitmap* altBackground, CPoint bitmapOffset);
+    CMomentaryButton(const CRect& size, CControlListener* listener, long tag,
+                     const MomentaryButtonSettings& settings);
 
     void draw(CDrawContext* context) override;
     void mouse(CDrawContext* context, CPoint& where) override;

@@ -5,21 +5,26 @@
 #include "platform/gui/bitmap.h"
 
 CMultiSlider::CMultiSlider(const CRect& size, CControlListener* listener, long tag,
-                           int trackStart, int trackEnd, CBitmap* background,
-                           CBitmap* altBackground, CBitmap* handleBitmap,
-                           CBitmap* altHandleBitmap, CPoint bitmapOffset, CPoint drawOrigin,
-                           bool transparentDrawing, bool handleTransparent, uint32_t styleFlags,
-                           float keySteps, uint32_t stepArgument)
-    : CGroupControl(size, listener, tag, background, altBackground, handleBitmap,
-                    altHandleBitmap, nullptr, bitmapOffset, drawOrigin, transparentDrawing,
-                    handleTransparent, styleFlags, keySteps, false, stepArgument),
-      handleWidth(handleBitmap ? handleBitmap->getWidth() : 1),
-      handleHeight(handleBitmap ? handleBitmap->getHeight() : 1),
-      trackStart(trackStart),
-      trackEnd(trackEnd),
+                           const MultiSliderSettings& settings)
+    : CGroupControl(size, listener, tag,
+                    {.background = settings.background,
+                     .altBackground = settings.altBackground,
+                     .handleBitmap = settings.handleBitmap,
+                     .altHandleBitmap = settings.altHandleBitmap,
+                     .bitmapOffset = settings.bitmapOffset,
+                     .drawOrigin = settings.drawOrigin,
+                     .transparentDrawing = settings.transparentDrawing,
+                     .handleTransparent = settings.handleTransparent,
+                     .styleFlags = settings.styleFlags,
+                     .keySteps = settings.keySteps,
+                     .stepArgument = settings.stepArgument}),
+      handleWidth(settings.handleBitmap ? settings.handleBitmap->getWidth() : 1),
+      handleHeight(settings.handleBitmap ? settings.handleBitmap->getHeight() : 1),
+      trackStart(settings.trackStart),
+      trackEnd(settings.trackEnd),
       controlWidth(size.width()),
       controlHeight(size.height()),
-      trackLength(float(trackEnd - trackStart)) {}
+      trackLength(float(settings.trackEnd - settings.trackStart)) {}
 
 int CMultiSlider::trackPosition(const CControl* member) const {
     const float value = drawnValue(member->getValue());

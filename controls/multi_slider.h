@@ -9,16 +9,29 @@
 constexpr uint32_t kMultiSliderZeroAtStart = 0x08;  // drawn and hit: value 0 at the start
 constexpr uint32_t kMultiSliderDragOneAtStart = 0x40;  // dragged: the start is value 1
 
+struct MultiSliderSettings {
+    int trackStart = 0;
+    int trackEnd = 0;
+    CBitmap* background = nullptr;
+    CBitmap* altBackground = nullptr;
+    CBitmap* handleBitmap = nullptr;
+    CBitmap* altHandleBitmap = nullptr;
+    CPoint bitmapOffset = CPoint();
+    CPoint drawOrigin = CPoint();
+    bool transparentDrawing = false;
+    bool handleTransparent = false;
+    uint32_t styleFlags = 0;
+    float keySteps = 0.0f;
+    uint32_t stepArgument = 0;
+};
+
 class CMultiSlider : public CGroupControl {
 public:
     // trackStart and trackEnd are the x of a handle's left edge at the two ends of the
     // track, relative to drawOrigin. The handle size is the handle bitmap's (1 x 1
     // without one).
-    CMultiSlider(const CRect& size, CControlListener* listener, long tag, int trackStart,
-                 int trackEnd, CBitmap* background, CBitmap* altBackground,
-                 CBitmap* handleBitmap, CBitmap* altHandleBitmap, CPoint bitmapOffset,
-                 CPoint drawOrigin, bool transparentDrawing, bool handleTransparent,
-                 uint32_t styleFlags, float keySteps, uint32_t stepArgument);
+    CMultiSlider(const CRect& size, CControlListener* listener, long tag,
+                 const MultiSliderSettings& settings);
 
     void draw(CDrawContext* context) override;
     void mouse(CDrawContext* context, CPoint& where) override;

@@ -27,15 +27,17 @@ int noteOfValue(float value) {
 float valueOfNote(int note) { return float(note + 1) * 0.0078125f; }
 
 CNoteKeyboard::CNoteKeyboard(const CRect& size, CControlListener* listener, long tag,
-                             CBitmap* background, CBitmap* altBackground, CBitmap* markerStrip,
-                             CBitmap* altMarkerStrip, CPoint drawOrigin, int octaveCount,
-                             int keyboardHeight, int blackKeyHeight)
-    : CGroupControl(size, listener, tag, background, altBackground, markerStrip, altMarkerStrip,
-                    nullptr, CPoint(), drawOrigin, false, false, 0, 0.0f, false, 0),
+                             const NoteKeyboardSettings& settings)
+    : CGroupControl(size, listener, tag,
+                    {.background = settings.background,
+                     .altBackground = settings.altBackground,
+                     .handleBitmap = settings.markerStrip,
+                     .altHandleBitmap = settings.altMarkerStrip,
+                     .drawOrigin = settings.drawOrigin}),
       // The mouse divides by the white key count and reads the two-octave tables.
-      octaveCount(std::clamp(octaveCount, 1, kMaxOctaves)),
-      keyboardHeight(keyboardHeight),
-      blackKeyHeight(blackKeyHeight),
+      octaveCount(std::clamp(settings.octaveCount, 1, kMaxOctaves)),
+      keyboardHeight(settings.keyboardHeight),
+      blackKeyHeight(settings.blackKeyHeight),
       lowestNote(kFirstNote) {}
 
 void CNoteKeyboard::draw(CDrawContext* context) {

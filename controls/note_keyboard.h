@@ -9,14 +9,24 @@
 int noteOfValue(float value);
 float valueOfNote(int note);
 
+struct NoteKeyboardSettings {
+    CBitmap* background = nullptr;
+    CBitmap* altBackground = nullptr;
+    CBitmap* markerStrip = nullptr;
+    CBitmap* altMarkerStrip = nullptr;
+    CPoint drawOrigin = CPoint();
+    int octaveCount = 0;
+    int keyboardHeight = 0;
+    int blackKeyHeight = 0;
+};
+
 class CNoteKeyboard : public CGroupControl {
 public:
     // The marker strip holds one frame per shown note, each keyboardHeight tall, with
     // that key marked; its width is the keyboard's width for the mouse. drawOrigin is
     // the keyboard's top left corner inside the control.
-    CNoteKeyboard(const CRect& size, CControlListener* listener, long tag, CBitmap* background,
-                  CBitmap* altBackground, CBitmap* markerStrip, CBitmap* altMarkerStrip,
-                  CPoint drawOrigin, int octaveCount, int keyboardHeight, int blackKeyHeight);
+    CNoteKeyboard(const CRect& size, CControlListener* listener, long tag,
+                  const NoteKeyboardSettings& settings);
 
     void draw(CDrawContext* context) override;
     void mouse(CDrawContext* context, CPoint& where) override;

@@ -42,25 +42,20 @@ int arrowKeyStepCount(int virtualKey, ControlAxis axis) {
 }
 
 CPluginControl::CPluginControl(const CRect& size, CControlListener* listener, long tag,
-                               CBitmap* background, CBitmap* altBackground,
-                               CBitmap* handleBitmap, CBitmap* altHandleBitmap,
-                               CBitmap* extraBitmap, CPoint bitmapOffset, CPoint drawOrigin,
-                               bool transparentDrawing, bool handleTransparent,
-                               uint32_t styleFlags, float keySteps, bool wantsTick,
-                               uint32_t stepArgument)
-    : CControl(size, listener, tag, background),
-      altBackground(altBackground),
-      handleBitmap(handleBitmap),
-      altHandleBitmap(altHandleBitmap),
-      extraBitmap(extraBitmap),
-      bitmapOffset(bitmapOffset),
-      drawOrigin(drawOrigin),
-      handleTransparent(handleTransparent),
-      styleFlags(styleFlags),
-      keySteps(keySteps),
-      stepArgument(stepArgument),
-      wantsTick(wantsTick) {
-    transparent = transparentDrawing;
+                               const ControlSettings& settings)
+    : CControl(size, listener, tag, settings.background),
+      altBackground(settings.altBackground),
+      handleBitmap(settings.handleBitmap),
+      altHandleBitmap(settings.altHandleBitmap),
+      extraBitmap(settings.extraBitmap),
+      bitmapOffset(settings.bitmapOffset),
+      drawOrigin(settings.drawOrigin),
+      handleTransparent(settings.handleTransparent),
+      styleFlags(settings.styleFlags),
+      keySteps(settings.keySteps),
+      stepArgument(settings.stepArgument),
+      wantsTick(settings.wantsTick) {
+    transparent = settings.transparentDrawing;
     retainIfPresent(altBackground);
     retainIfPresent(handleBitmap);
     retainIfPresent(altHandleBitmap);

@@ -46,14 +46,29 @@ enum class ControlAxis { Vertical, Horizontal };
 // one step along it, two across it; 0 for keys that are not arrows.
 int arrowKeyStepCount(int virtualKey, ControlAxis axis);
 
+// What the base keeps for every control: the bitmaps it may draw and where, its style
+// bits and how arrow keys step it. Each class fills in what it uses.
+struct ControlSettings {
+    CBitmap* background = nullptr;
+    CBitmap* altBackground = nullptr;
+    CBitmap* handleBitmap = nullptr;
+    CBitmap* altHandleBitmap = nullptr;
+    CBitmap* extraBitmap = nullptr;
+    CPoint bitmapOffset = CPoint();
+    CPoint drawOrigin = CPoint();
+    bool transparentDrawing = false;
+    bool handleTransparent = false;
+    uint32_t styleFlags = 0;
+    float keySteps = 0.0f;
+    bool wantsTick = false;
+    uint32_t stepArgument = 0;
+};
+
 class CPluginControl : public CControl {
 public:
-    // Takes one reference on each of the four bitmaps that is present.
-    CPluginControl(const CRect& size, CControlListener* listener, long tag, CBitmap* background,
-                   CBitmap* altBackground, CBitmap* handleBitmap, CBitmap* altHandleBitmap,
-                   CBitmap* extraBitmap, CPoint bitmapOffset, CPoint drawOrigin,
-                   bool transparentDrawing, bool handleTransparent, uint32_t styleFlags,
-                   float keySteps, bool wantsTick, uint32_t stepArgument);
+    // Takes one reference on each of the bitmaps that is present.
+    CPluginControl(const CRect& size, CControlListener* listener, long tag,
+                   const ControlSettings& settings);
 
     void draw(CDrawContext* context) override = 0;
 

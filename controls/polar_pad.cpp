@@ -20,19 +20,20 @@ int roundToPixel(double x) { return int(std::floor(x + 0.5)); }
 }  // namespace
 
 CPolarPad::CPolarPad(const CRect& size, CControlListener* listener, long tag,
-                     CBitmap* background, CBitmap* altBackground, CBitmap* handleBitmap,
-                     CBitmap* altHandleBitmap, bool handleTransparent, uint32_t styleFlags,
-                     int centreOffsetX, int centreOffsetY, int innerRadius, int outerRadius,
-                     int handleWidth, int handleHeight)
-    : CGroupControl(size, listener, tag, background, altBackground, handleBitmap,
-                    altHandleBitmap, nullptr, CPoint(), CPoint(), false, handleTransparent,
-                    styleFlags, 0.0f, false, 0),
-      centreOffsetX(centreOffsetX),
-      centreOffsetY(centreOffsetY),
-      innerRadius(innerRadius),
-      outerRadius(outerRadius),
-      handleWidth(handleWidth),
-      handleHeight(handleHeight) {}
+                     const PolarPadSettings& settings)
+    : CGroupControl(size, listener, tag,
+                    {.background = settings.background,
+                     .altBackground = settings.altBackground,
+                     .handleBitmap = settings.handleBitmap,
+                     .altHandleBitmap = settings.altHandleBitmap,
+                     .handleTransparent = settings.handleTransparent,
+                     .styleFlags = settings.styleFlags}),
+      centreOffsetX(settings.centreOffsetX),
+      centreOffsetY(settings.centreOffsetY),
+      innerRadius(settings.innerRadius),
+      outerRadius(settings.outerRadius),
+      handleWidth(settings.handleWidth),
+      handleHeight(settings.handleHeight) {}
 
 CPoint CPolarPad::pointOffset(float degrees, int length) {
     const double turn = double(degrees * kPerHalfTurn) * std::numbers::pi;

@@ -4,15 +4,28 @@
 
 #include "controls/group_control.h"
 
+struct PolarPadSettings {
+    CBitmap* background = nullptr;
+    CBitmap* altBackground = nullptr;
+    CBitmap* handleBitmap = nullptr;
+    CBitmap* altHandleBitmap = nullptr;
+    bool handleTransparent = false;
+    uint32_t styleFlags = 0;
+    int centreOffsetX = 0;
+    int centreOffsetY = 0;
+    int innerRadius = 0;
+    int outerRadius = 0;
+    int handleWidth = 0;
+    int handleHeight = 0;
+};
+
 class CPolarPad : public CGroupControl {
 public:
     // The centre offsets move the pad's centre from the middle of the background; the
     // radii are the handle centre's distance at distance values 0 and 1. The handle is
     // drawn at the given size, whatever the bitmap's.
-    CPolarPad(const CRect& size, CControlListener* listener, long tag, CBitmap* background,
-              CBitmap* altBackground, CBitmap* handleBitmap, CBitmap* altHandleBitmap,
-              bool handleTransparent, uint32_t styleFlags, int centreOffsetX, int centreOffsetY,
-              int innerRadius, int outerRadius, int handleWidth, int handleHeight);
+    CPolarPad(const CRect& size, CControlListener* listener, long tag,
+              const PolarPadSettings& settings);
 
     void draw(CDrawContext* context) override;
     void mouse(CDrawContext* context, CPoint& where) override;

@@ -5,16 +5,18 @@
 
 #include "controls/frame_strip.h"
 
-CRotaryKnob::CRotaryKnob(const CRect& size, CControlListener* listener, long tag, int frameCount,
-                         int frameHeight, CBitmap* background, CBitmap* altBackground,
-                         int startAngle, int endAngle, CPoint bitmapOffset, float keySteps,
-                         uint32_t stepArgument)
-    : CPluginControl(size, listener, tag, background, altBackground, nullptr, nullptr, nullptr,
-                     bitmapOffset, CPoint(), false, false, 0, keySteps, false, stepArgument),
-      frameCount(frameCount),
-      frameHeight(frameHeight),
-      startAngle(startAngle),
-      endAngle(endAngle) {
+CRotaryKnob::CRotaryKnob(const CRect& size, CControlListener* listener, long tag,
+                         const RotaryKnobSettings& settings)
+    : CPluginControl(size, listener, tag,
+                     {.background = settings.frameStrip,
+                      .altBackground = settings.altFrameStrip,
+                      .bitmapOffset = settings.bitmapOffset,
+                      .keySteps = settings.keySteps,
+                      .stepArgument = settings.stepArgument}),
+      frameCount(settings.frameCount),
+      frameHeight(settings.frameHeight),
+      startAngle(settings.startAngle),
+      endAngle(settings.endAngle) {
     // A range through the top, such as 225 to 135, starts below 0 so that it rises.
     if (this->endAngle < 0) {
         this->endAngle += 360;

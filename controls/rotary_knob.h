@@ -4,13 +4,25 @@
 
 #include "controls/plugin_control.h"
 
+struct RotaryKnobSettings {
+    int frameCount = 0;
+    int frameHeight = 0;
+    CBitmap* frameStrip = nullptr;
+    CBitmap* altFrameStrip = nullptr;
+    // Bearings in degrees, clockwise from the top.
+    int startAngle = 0;
+    int endAngle = 0;
+    CPoint bitmapOffset = CPoint();
+    float keySteps = 0.0f;
+    uint32_t stepArgument = 0;
+};
+
 class CRotaryKnob : public CPluginControl {
 public:
     // Bearings are degrees clockwise from straight up; the knob turns clockwise from
     // startAngle (value 0) to endAngle (value 1).
-    CRotaryKnob(const CRect& size, CControlListener* listener, long tag, int frameCount,
-                int frameHeight, CBitmap* background, CBitmap* altBackground, int startAngle,
-                int endAngle, CPoint bitmapOffset, float keySteps, uint32_t stepArgument);
+    CRotaryKnob(const CRect& size, CControlListener* listener, long tag,
+                const RotaryKnobSettings& settings);
 
     void draw(CDrawContext* context) override;
     void mouse(CDrawContext* context, CPoint& where) override;

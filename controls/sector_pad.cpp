@@ -25,17 +25,11 @@ float wrapped(float degrees) {
 }  // namespace
 
 CSectorPad::CSectorPad(const CRect& size, CControlListener* listener, long tag,
-                       CBitmap* background, CBitmap* altBackground, CBitmap* handleBitmap,
-                       CBitmap* altHandleBitmap, bool handleTransparent, uint32_t styleFlags,
-                       int centreOffsetX, int centreOffsetY, int innerRadius, int outerRadius,
-                       int handleWidth, int handleHeight, CBitmap* sectorBitmap,
-                       CBitmap* altSectorBitmap, int sizeCount)
-    : CPolarPad(size, listener, tag, background, altBackground, handleBitmap, altHandleBitmap,
-                handleTransparent, styleFlags, centreOffsetX, centreOffsetY, innerRadius,
-                outerRadius, handleWidth, handleHeight),
-      sectorBitmap(sectorBitmap),
-      altSectorBitmap(altSectorBitmap),
-      sizeCount(sizeCount) {
+                       const SectorPadSettings& settings)
+    : CPolarPad(size, listener, tag, settings.pad),
+      sectorBitmap(settings.sectorBitmap),
+      altSectorBitmap(settings.altSectorBitmap),
+      sizeCount(settings.sizeCount) {
     retainIfPresent(sectorBitmap);
     retainIfPresent(altSectorBitmap);
 }

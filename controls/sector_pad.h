@@ -5,16 +5,20 @@
 
 #include "controls/polar_pad.h"
 
+struct SectorPadSettings {
+    PolarPadSettings pad;
+    CBitmap* sectorBitmap = nullptr;
+    CBitmap* altSectorBitmap = nullptr;
+    int sizeCount = 0;
+};
+
 class CSectorPad : public CPolarPad {
 public:
     // The handle strip holds sizeCount images one below the other, image k being k
     // pixels wider and taller than the handle size. Takes a reference on each present
     // sector bitmap.
-    CSectorPad(const CRect& size, CControlListener* listener, long tag, CBitmap* background,
-               CBitmap* altBackground, CBitmap* handleBitmap, CBitmap* altHandleBitmap,
-               bool handleTransparent, uint32_t styleFlags, int centreOffsetX, int centreOffsetY,
-               int innerRadius, int outerRadius, int handleWidth, int handleHeight,
-               CBitmap* sectorBitmap, CBitmap* altSectorBitmap, int sizeCount);
+    CSectorPad(const CRect& size, CControlListener* listener, long tag,
+               const SectorPadSettings& settings);
 
     void draw(CDrawContext* context) override;
 

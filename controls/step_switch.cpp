@@ -6,16 +6,18 @@
 #include "platform/gui/bitmap.h"
 
 CHorizontalStepSwitch::CHorizontalStepSwitch(const CRect& size, CControlListener* listener,
-                                             long tag, int frameHeight, int positionCount,
-                                             CBitmap* background, CBitmap* altBackground,
-                                             CPoint bitmapOffset)
-    : CPluginControl(size, listener, tag, background, altBackground, nullptr, nullptr, nullptr,
-                     bitmapOffset, CPoint(), false, false, 0,
-                     // One arrow key press moves one position; a switch with fewer than
-                     // two positions has nowhere to step to.
-                     positionCount >= 2 ? float(positionCount - 1) : 0.0f, false, 0),
-      frameHeight(frameHeight),
-      positionCount(positionCount) {
+                                             long tag, const StepSwitchSettings& settings)
+    : CPluginControl(size, listener, tag,
+                     {.background = settings.frameStrip,
+                      .altBackground = settings.altFrameStrip,
+                      .bitmapOffset = settings.bitmapOffset,
+                      // One arrow key press moves one position; a switch with fewer than
+                      // two positions has nowhere to step to.
+                      .keySteps = settings.positionCount >= 2
+                                      ? float(settings.positionCount - 1)
+                                      : 0.0f}),
+      frameHeight(settings.frameHeight),
+      positionCount(settings.positionCount) {
     setDefaultValue(0.0f);
 }
 

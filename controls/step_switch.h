@@ -5,11 +5,18 @@
 
 #include "controls/plugin_control.h"
 
+struct StepSwitchSettings {
+    int frameHeight = 0;
+    int positionCount = 0;
+    CBitmap* frameStrip = nullptr;
+    CBitmap* altFrameStrip = nullptr;
+    CPoint bitmapOffset = CPoint();
+};
+
 class CHorizontalStepSwitch : public CPluginControl {
 public:
     CHorizontalStepSwitch(const CRect& size, CControlListener* listener, long tag,
-                          int frameHeight, int positionCount, CBitmap* background,
-                          CBitmap* altBackground, CPoint bitmapOffset);
+                          const StepSwitchSettings& settings);
 
     void draw(CDrawContext* context) override;
     void mouse(CDrawContext* context, CPoint& where) override;

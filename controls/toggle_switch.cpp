@@ -12,9 +12,12 @@ bool truncatesToOn(float value) { return std::trunc(value) != 0.0f; }
 }  // namespace
 
 CToggleSwitch::CToggleSwitch(const CRect& size, CControlListener* listener, long tag,
-                             CBitmap* background, CBitmap* altBackground, uint32_t styleFlags)
-    : CPluginControl(size, listener, tag, background, altBackground, nullptr, nullptr, nullptr,
-                     CPoint(), CPoint(), false, false, styleFlags, 1.0f, false, 0) {}
+                             const ToggleSwitchSettings& settings)
+    : CPluginControl(size, listener, tag,
+                     {.background = settings.background,
+                      .altBackground = settings.altBackground,
+                      .styleFlags = settings.styleFlags,
+                      .keySteps = 1.0f}) {}
 
 bool CToggleSwitch::showsUpperHalf() const {
     return isReversed() ? truncatesToOn(value) : value == 0.0f;

@@ -9,10 +9,16 @@
 constexpr uint32_t kToggleReversedA = 0x10;
 constexpr uint32_t kToggleReversedB = 0x40;
 
+struct ToggleSwitchSettings {
+    CBitmap* background = nullptr;
+    CBitmap* altBackground = nullptr;
+    uint32_t styleFlags = 0;
+};
+
 class CToggleSwitch : public CPluginControl {
 public:
-    CToggleSwitch(const CRect& size, CControlListener* listener, long tag, CBitmap* background,
-                  CBitmap* altBackground, uint32_t styleFlags);
+    CToggleSwitch(const CRect& size, CControlListener* listener, long tag,
+                  const ToggleSwitchSettings& settings);
 
     void draw(CDrawContext* context) override;
     void mouse(CDrawContext* context, CPoint& where) override;

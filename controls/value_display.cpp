@@ -19,14 +19,17 @@ void changeSetting(CControl* control, T& setting, const T& newSetting) {
 }  // namespace
 
 CValueDisplay::CValueDisplay(const CRect& size, CControlListener* listener, long tag,
-                             CBitmap* background, CBitmap* altBackground, CBitmap* extraBitmap,
-                             int displayScale, int displayOffset, uint32_t styleFlags,
-                             float keySteps, uint32_t stepArgument)
-    : CPluginControl(size, listener, tag, background, altBackground, nullptr, nullptr,
-                     extraBitmap, CPoint(), CPoint(), false, true, styleFlags, keySteps, false,
-                     stepArgument),
-      displayScale(displayScale),
-      displayOffset(displayOffset) {
+                             const ValueDisplaySettings& settings)
+    : CPluginControl(size, listener, tag,
+                     {.background = settings.background,
+                      .altBackground = settings.altBackground,
+                      .extraBitmap = settings.extraBitmap,
+                      .handleTransparent = true,
+                      .styleFlags = settings.styleFlags,
+                      .keySteps = settings.keySteps,
+                      .stepArgument = settings.stepArgument}),
+      displayScale(settings.displayScale),
+      displayOffset(settings.displayOffset) {
     if (styleFlags & kDisplayHidden) {
         setDirty(false);
     }

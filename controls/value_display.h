@@ -9,13 +9,23 @@ constexpr uint32_t kDisplayCheckCurrentEntry = 0x400;  // menu: check mark on th
 constexpr uint32_t kDisplayNoText = 0x800;             // only the background is drawn
 constexpr uint32_t kDisplayHidden = 0x1000;            // nothing is drawn
 
+struct ValueDisplaySettings {
+    CBitmap* background = nullptr;
+    CBitmap* altBackground = nullptr;
+    CBitmap* extraBitmap = nullptr;
+    // The value shown is value x displayScale + displayOffset.
+    int displayScale = 0;
+    int displayOffset = 0;
+    uint32_t styleFlags = 0;
+    float keySteps = 0.0f;
+    uint32_t stepArgument = 0;
+};
+
 class CValueDisplay : public CPluginControl {
 public:
     // Shows displayScale x value + displayOffset.
-    CValueDisplay(const CRect& size, CControlListener* listener, long tag, CBitmap* background,
-                  CBitmap* altBackground, CBitmap* extraBitmap, int displayScale,
-                  int displayOffset, uint32_t styleFlags, float keySteps,
-                  uint32_t stepArgument);
+    CValueDisplay(const CRect& size, CControlListener* listener, long tag,
+                  const ValueDisplaySettings& settings);
 
     void draw(CDrawContext* context) override;
     void mouse(CDrawContext* context, CPoint& where) override;

@@ -15,19 +15,22 @@ int positionAt(float value, int lowLimit, int highLimit) {
 
 }  // namespace
 
-CXYPad::CXYPad(const CRect& size, CControlListener* listener, long tag, CBitmap* background,
-               CBitmap* altBackground, CBitmap* handleBitmap, CBitmap* altHandleBitmap,
-               int topLimit, int bottomLimit, int leftLimit, int rightLimit,
-               bool transparentDrawing, bool handleTransparent, uint32_t styleFlags)
-    : CGroupControl(size, listener, tag, background, altBackground, handleBitmap,
-                    altHandleBitmap, nullptr, CPoint(), CPoint(), transparentDrawing,
-                    handleTransparent, styleFlags, 0.0f, false, 0),
-      handleWidth(handleBitmap ? handleBitmap->getWidth() : 0),
-      handleHeight(handleBitmap ? handleBitmap->getHeight() : 0),
-      topLimit(topLimit),
-      bottomLimit(bottomLimit),
-      leftLimit(leftLimit),
-      rightLimit(rightLimit) {}
+CXYPad::CXYPad(const CRect& size, CControlListener* listener, long tag,
+               const XYPadSettings& settings)
+    : CGroupControl(size, listener, tag,
+                    {.background = settings.background,
+                     .altBackground = settings.altBackground,
+                     .handleBitmap = settings.handleBitmap,
+                     .altHandleBitmap = settings.altHandleBitmap,
+                     .transparentDrawing = settings.transparentDrawing,
+                     .handleTransparent = settings.handleTransparent,
+                     .styleFlags = settings.styleFlags}),
+      handleWidth(settings.handleBitmap ? settings.handleBitmap->getWidth() : 0),
+      handleHeight(settings.handleBitmap ? settings.handleBitmap->getHeight() : 0),
+      topLimit(settings.topLimit),
+      bottomLimit(settings.bottomLimit),
+      leftLimit(settings.leftLimit),
+      rightLimit(settings.rightLimit) {}
 
 void CXYPad::draw(CDrawContext* context) {
     float v = valueOf(verticalMember());

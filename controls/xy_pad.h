@@ -8,14 +8,25 @@
 constexpr uint32_t kXYPadHorizontalReversed = 0x10;  // value 1 at the left limit
 constexpr uint32_t kXYPadVerticalReversed = 0x40;    // value 1 at the top limit
 
+struct XYPadSettings {
+    CBitmap* background = nullptr;
+    CBitmap* altBackground = nullptr;
+    CBitmap* handleBitmap = nullptr;
+    CBitmap* altHandleBitmap = nullptr;
+    int topLimit = 0;
+    int bottomLimit = 0;
+    int leftLimit = 0;
+    int rightLimit = 0;
+    bool transparentDrawing = false;
+    bool handleTransparent = false;
+    uint32_t styleFlags = 0;
+};
+
 class CXYPad : public CGroupControl {
 public:
     // The limits are control-local positions of the handle's top left corner at value 0
     // (top, left) and value 1 (bottom, right). The handle size is the handle bitmap's.
-    CXYPad(const CRect& size, CControlListener* listener, long tag, CBitmap* background,
-           CBitmap* altBackground, CBitmap* handleBitmap, CBitmap* altHandleBitmap, int topLimit,
-           int bottomLimit, int leftLimit, int rightLimit, bool transparentDrawing,
-           bool handleTransparent, uint32_t styleFlags);
+    CXYPad(const CRect& size, CControlListener* listener, long tag, const XYPadSettings& settings);
 
     void draw(CDrawContext* context) override;
     void mouse(CDrawContext* context, CPoint& where) override;

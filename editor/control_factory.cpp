@@ -35,12 +35,20 @@ CPoint point(LayoutPoint p) { return CPoint(pixels(p.x), pixels(p.y)); }
 template <typename Fader>
 CPluginControl* buildFader(const FactoryInput& in, int32_t trackOrigin) {
     const ControlSpec& r = in.record;
-    return new Fader(in.rect, in.listener, r.tag, pixels(int64_t(trackOrigin) + r.word1),
-                     pixels(int64_t(trackOrigin) + r.word2),
-                     bitmap(in, r.background), bitmap(in, r.altBackground),
-                     bitmap(in, r.handleBitmap), bitmap(in, r.altHandleBitmap),
-                     point(r.bitmapOffset), point(r.drawOrigin), r.transparent != 0,
-                     r.handleTransparent != 0, r.styleFlags, r.keySteps, r.stepArgument);
+    return new Fader(in.rect, in.listener, r.tag,
+                     {.startPosition = pixels(int64_t(trackOrigin) + r.word1),
+                      .endPosition = pixels(int64_t(trackOrigin) + r.word2),
+                      .background = bitmap(in, r.background),
+                      .altBackground = bitmap(in, r.altBackground),
+                      .handleBitmap = bitmap(in, r.handleBitmap),
+                      .altHandleBitmap = bitmap(in, r.altHandleBitmap),
+                      .bitmapOffset = point(r.bitmapOffset),
+                      .drawOrigin = point(r.drawOrigin),
+                      .transparentDrawing = r.transparent != 0,
+                      .handleTransparent = r.handleTransparent != 0,
+                      .styleFlags = r.styleFlags,
+                      .keySteps = r.keySteps,
+                      .stepArgument = r.stepArgument});
 }
 
 CPluginControl* verticalFader(const FactoryInput& in) {
@@ -53,9 +61,15 @@ CPluginControl* horizontalFader(const FactoryInput& in) {
 
 CPluginControl* valueDisplay(const FactoryInput& in) {
     const ControlSpec& r = in.record;
-    auto* display = new CValueDisplay(in.rect, in.listener, r.tag, bitmap(in, r.background),
-                                      bitmap(in, r.altBackground), bitmap(in, r.extraBitmap),
-                                      r.word5, r.word6, r.styleFlags, r.keySteps, r.stepArgument);
+    auto* display = new CValueDisplay(in.rect, in.listener, r.tag,
+                                      {.background = bitmap(in, r.background),
+                                       .altBackground = bitmap(in, r.altBackground),
+                                       .extraBitmap = bitmap(in, r.extraBitmap),
+                                       .displayScale = r.word5,
+                                       .displayOffset = r.word6,
+                                       .styleFlags = r.styleFlags,
+                                       .keySteps = r.keySteps,
+                                       .stepArgument = r.stepArgument});
     display->setFontId(r.word1);
     display->setTextColour(colourFromWord(r.word9));
     display->setBackgroundColour(colourFromWord(r.word7));
@@ -70,9 +84,12 @@ CPluginControl* valueDisplay(const FactoryInput& in) {
 
 CPluginControl* menuDisplay(const FactoryInput& in) {
     const ControlSpec& r = in.record;
-    auto* menu = new CMenuDisplay(in.rect, in.listener, r.tag, bitmap(in, r.background),
-                                  bitmap(in, r.altBackground), bitmap(in, r.extraBitmap),
-                                  menuListFromNumber(r.word1), r.styleFlags);
+    auto* menu = new CMenuDisplay(in.rect, in.listener, r.tag,
+                                  {.background = bitmap(in, r.background),
+                                   .altBackground = bitmap(in, r.altBackground),
+                                   .extraBitmap = bitmap(in, r.extraBitmap),
+                                   .menuList = menuListFromNumber(r.word1),
+                                   .styleFlags = r.styleFlags});
     menu->setFontId(r.word2);
     menu->setTextColour(colourFromWord(r.word7));
     menu->setBackgroundColour(colourFromWord(r.word5));
@@ -85,54 +102,83 @@ CPluginControl* menuDisplay(const FactoryInput& in) {
 
 CPluginControl* rotaryKnob(const FactoryInput& in) {
     const ControlSpec& r = in.record;
-    return new CRotaryKnob(in.rect, in.listener, r.tag, r.word1, r.word2, bitmap(in, r.background),
-                           bitmap(in, r.altBackground), r.word3, r.word4, point(r.bitmapOffset),
-                           r.keySteps, r.stepArgument);
+    return new CRotaryKnob(in.rect, in.listener, r.tag,
+                           {.frameCount = r.word1,
+                            .frameHeight = r.word2,
+                            .frameStrip = bitmap(in, r.background),
+                            .altFrameStrip = bitmap(in, r.altBackground),
+                            .startAngle = r.word3,
+                            .endAngle = r.word4,
+                            .bitmapOffset = point(r.bitmapOffset),
+                            .keySteps = r.keySteps,
+                            .stepArgument = r.stepArgument});
 }
 
 // Kinds 8 and 9 take the same words.
 template <typename Switch>
 CPluginControl* stepSwitch(const FactoryInput& in) {
     const ControlSpec& r = in.record;
-    return new Switch(in.rect, in.listener, r.tag, r.word2, r.word3, bitmap(in, r.background),
-                      bitmap(in, r.altBackground), point(r.bitmapOffset));
+    return new Switch(in.rect, in.listener, r.tag,
+                      {.frameHeight = r.word2,
+                       .positionCount = r.word3,
+                       .frameStrip = bitmap(in, r.background),
+                       .altFrameStrip = bitmap(in, r.altBackground),
+                       .bitmapOffset = point(r.bitmapOffset)});
 }
 
 CPluginControl* toggleSwitch(const FactoryInput& in) {
     const ControlSpec& r = in.record;
-    return new CToggleSwitch(in.rect, in.listener, r.tag, bitmap(in, r.background),
-                             bitmap(in, r.altBackground), r.styleFlags);
+    return new CToggleSwitch(in.rect, in.listener, r.tag,
+                             {.background = bitmap(in, r.background),
+                              .altBackground = bitmap(in, r.altBackground),
+                              .styleFlags = r.styleFlags});
 }
 
 CPluginControl* momentaryButton(const FactoryInput& in) {
     const ControlSpec& r = in.record;
-    return new CMomentaryButton(in.rect, in.listener, r.tag, pixels(r.word1), bitmap(in, r.background),
-                                bitmap(in, r.altBackground), point(r.bitmapOffset));
+    return new CMomentaryButton(in.rect, in.listener, r.tag,
+                                {.pressedOffset = pixels(r.word1),
+                                 .background = bitmap(in, r.background),
+                                 .altBackground = bitmap(in, r.altBackground),
+                                 .bitmapOffset = point(r.bitmapOffset)});
 }
 
 CPluginControl* barMeter(const FactoryInput& in) {
     const ControlSpec& r = in.record;
-    return new CBarMeter(in.rect, in.listener, r.tag, bitmap(in, r.background),
-                         bitmap(in, r.handleBitmap), r.styleFlags, pixels(r.word1));
+    return new CBarMeter(in.rect, in.listener, r.tag,
+                         {.unlitBitmap = bitmap(in, r.background),
+                          .litBitmap = bitmap(in, r.handleBitmap),
+                          .styleFlags = r.styleFlags,
+                          .segmentSize = pixels(r.word1)});
 }
 
 CPluginControl* decayingFrameDisplay(const FactoryInput& in) {
     const ControlSpec& r = in.record;
-    return new CDecayingFrameDisplay(in.rect, in.listener, r.tag, bitmap(in, r.background),
-                                     bitmap(in, r.handleBitmap), r.styleFlags, r.word1, r.word2,
-                                     r.word3, r.word4);
+    return new CDecayingFrameDisplay(in.rect, in.listener, r.tag,
+                                     {.frameStrip = bitmap(in, r.background),
+                                      .handleBitmap = bitmap(in, r.handleBitmap),
+                                      .styleFlags = r.styleFlags,
+                                      .frameCount = r.word1,
+                                      .frameHeight = r.word2,
+                                      .holdTime = r.word3,
+                                      .decayTime = r.word4});
 }
 
 CPluginControl* frameDisplay(const FactoryInput& in) {
     const ControlSpec& r = in.record;
-    return new CFrameDisplay(in.rect, in.listener, r.tag, bitmap(in, r.background),
-                             bitmap(in, r.handleBitmap), r.styleFlags, r.word1, r.word2);
+    return new CFrameDisplay(in.rect, in.listener, r.tag,
+                             {.frameStrip = bitmap(in, r.background),
+                              .handleBitmap = bitmap(in, r.handleBitmap),
+                              .styleFlags = r.styleFlags,
+                              .frameCount = r.word1,
+                              .frameHeight = r.word2});
 }
 
-// A member's group: the first earlier record of the group's kind with the member's
-// group number in word1, if it built a group control. A group that comes later in
-// the layout does not exist yet and counts as missing.
-CGroupControl* groupOf(const FactoryInput& in, int32_t groupKind) {
+// A member's group: the first earlier record of its row's group kind with the
+// member's group number in word1, if it built a group control. A group that comes
+// later in the layout does not exist yet and counts as missing.
+CGroupControl* groupOf(const FactoryInput& in) {
+    const int32_t groupKind = layoutWord(*in.row.memberOf);
     for (int i = 0; i < in.index; ++i) {
         const ControlSpec& candidate = in.context.layout[i];
         if (candidate.kind == groupKind && candidate.word1 == in.record.word1) {
@@ -143,97 +189,145 @@ CGroupControl* groupOf(const FactoryInput& in, int32_t groupKind) {
 }
 
 // The member kinds differ only in their group's kind and, for curves, the class.
-template <int32_t groupKind, typename Member>
+template <typename Member>
 CPluginControl* groupMember(const FactoryInput& in) {
-    CGroupControl* group = groupOf(in, groupKind);
+    CGroupControl* group = groupOf(in);
     return group ? new Member(in.rect, in.listener, in.record.tag, group) : nullptr;
 }
 
 CPluginControl* noteKeyboard(const FactoryInput& in) {
     const ControlSpec& r = in.record;
-    return new CNoteKeyboard(in.rect, in.listener, r.tag, bitmap(in, r.background),
-                             bitmap(in, r.altBackground), bitmap(in, r.handleBitmap),
-                             bitmap(in, r.altHandleBitmap), point(r.drawOrigin), r.word4, pixels(r.word2),
-                             pixels(r.word3));
+    return new CNoteKeyboard(in.rect, in.listener, r.tag,
+                             {.background = bitmap(in, r.background),
+                              .altBackground = bitmap(in, r.altBackground),
+                              .markerStrip = bitmap(in, r.handleBitmap),
+                              .altMarkerStrip = bitmap(in, r.altHandleBitmap),
+                              .drawOrigin = point(r.drawOrigin),
+                              .octaveCount = r.word4,
+                              .keyboardHeight = pixels(r.word2),
+                              .blackKeyHeight = pixels(r.word3)});
 }
 
 CPluginControl* curveEditor(const FactoryInput& in) {
     const ControlSpec& r = in.record;
-    return new CCurveEditor(in.rect, in.listener, r.tag, bitmap(in, r.background),
-                            bitmap(in, r.altBackground), bitmap(in, r.handleBitmap),
-                            bitmap(in, r.altHandleBitmap), r.word2, r.word1, r.transparent != 0);
+    return new CCurveEditor(in.rect, in.listener, r.tag,
+                            {.background = bitmap(in, r.background),
+                             .altBackground = bitmap(in, r.altBackground),
+                             .handleBitmap = bitmap(in, r.handleBitmap),
+                             .altHandleBitmap = bitmap(in, r.altHandleBitmap),
+                             .pointCount = r.word2,
+                             .groupNumber = r.word1,
+                             .transparentDrawing = r.transparent != 0});
 }
 
 CPluginControl* xyPad(const FactoryInput& in) {
     const ControlSpec& r = in.record;
-    return new CXYPad(in.rect, in.listener, r.tag, bitmap(in, r.background),
-                      bitmap(in, r.altBackground), bitmap(in, r.handleBitmap),
-                      bitmap(in, r.altHandleBitmap), pixels(r.word2), pixels(r.word3),
-                      pixels(r.word4), pixels(r.word5), r.transparent != 0, r.handleTransparent != 0, r.styleFlags);
+    return new CXYPad(in.rect, in.listener, r.tag,
+                      {.background = bitmap(in, r.background),
+                       .altBackground = bitmap(in, r.altBackground),
+                       .handleBitmap = bitmap(in, r.handleBitmap),
+                       .altHandleBitmap = bitmap(in, r.altHandleBitmap),
+                       .topLimit = pixels(r.word2),
+                       .bottomLimit = pixels(r.word3),
+                       .leftLimit = pixels(r.word4),
+                       .rightLimit = pixels(r.word5),
+                       .transparentDrawing = r.transparent != 0,
+                       .handleTransparent = r.handleTransparent != 0,
+                       .styleFlags = r.styleFlags});
+}
+
+// The polar pad's record; the sector pad's moves the handle size to words 8 and 9 to
+// make room for the sector bitmaps.
+PolarPadSettings polarPadSettings(const FactoryInput& in, int32_t handleWidth,
+                                  int32_t handleHeight) {
+    const ControlSpec& r = in.record;
+    return {.background = bitmap(in, r.background),
+            .altBackground = bitmap(in, r.altBackground),
+            .handleBitmap = bitmap(in, r.handleBitmap),
+            .altHandleBitmap = bitmap(in, r.altHandleBitmap),
+            .handleTransparent = r.handleTransparent != 0,
+            .styleFlags = r.styleFlags,
+            .centreOffsetX = pixels(r.word4),
+            .centreOffsetY = pixels(r.word5),
+            .innerRadius = pixels(r.word2),
+            .outerRadius = pixels(r.word3),
+            .handleWidth = pixels(handleWidth),
+            .handleHeight = pixels(handleHeight)};
 }
 
 CPluginControl* polarPad(const FactoryInput& in) {
     const ControlSpec& r = in.record;
-    return new CPolarPad(in.rect, in.listener, r.tag, bitmap(in, r.background),
-                         bitmap(in, r.altBackground), bitmap(in, r.handleBitmap),
-                         bitmap(in, r.altHandleBitmap), r.handleTransparent != 0, r.styleFlags,
-                         pixels(r.word4), pixels(r.word5), pixels(r.word2), pixels(r.word3),
-                         pixels(r.word6), pixels(r.word7));
+    return new CPolarPad(in.rect, in.listener, r.tag, polarPadSettings(in, r.word6, r.word7));
 }
 
-// The polar pad's record, with the handle size moved to words 8 and 9 to make room
-// for the sector bitmaps.
 CPluginControl* sectorPad(const FactoryInput& in) {
     const ControlSpec& r = in.record;
-    return new CSectorPad(in.rect, in.listener, r.tag, bitmap(in, r.background),
-                          bitmap(in, r.altBackground), bitmap(in, r.handleBitmap),
-                          bitmap(in, r.altHandleBitmap), r.handleTransparent != 0, r.styleFlags,
-                          pixels(r.word4), pixels(r.word5), pixels(r.word2), pixels(r.word3),
-                          pixels(r.word8), pixels(r.word9),
-                          bitmap(in, r.word6), bitmap(in, r.word7), r.word10);
+    return new CSectorPad(in.rect, in.listener, r.tag,
+                          {.pad = polarPadSettings(in, r.word8, r.word9),
+                           .sectorBitmap = bitmap(in, r.word6),
+                           .altSectorBitmap = bitmap(in, r.word7),
+                           .sizeCount = r.word10});
 }
 
 CPluginControl* multiSlider(const FactoryInput& in) {
     const ControlSpec& r = in.record;
-    return new CMultiSlider(in.rect, in.listener, r.tag, pixels(r.word2), pixels(r.word3),
-                            bitmap(in, r.background),
-                            bitmap(in, r.altBackground), bitmap(in, r.handleBitmap),
-                            bitmap(in, r.altHandleBitmap), point(r.bitmapOffset),
-                            point(r.drawOrigin), r.transparent != 0, r.handleTransparent != 0,
-                            r.styleFlags, r.keySteps, r.stepArgument);
+    return new CMultiSlider(in.rect, in.listener, r.tag,
+                            {.trackStart = pixels(r.word2),
+                             .trackEnd = pixels(r.word3),
+                             .background = bitmap(in, r.background),
+                             .altBackground = bitmap(in, r.altBackground),
+                             .handleBitmap = bitmap(in, r.handleBitmap),
+                             .altHandleBitmap = bitmap(in, r.altHandleBitmap),
+                             .bitmapOffset = point(r.bitmapOffset),
+                             .drawOrigin = point(r.drawOrigin),
+                             .transparentDrawing = r.transparent != 0,
+                             .handleTransparent = r.handleTransparent != 0,
+                             .styleFlags = r.styleFlags,
+                             .keySteps = r.keySteps,
+                             .stepArgument = r.stepArgument});
 }
 
-// Meters and frame displays only show a value: nobody hears of their changes.
-bool displaysOnly(int32_t kind) { return kind == 19 || kind == 20 || kind == 21; }
+using enum ControlKind;
+
+// Every kind has its row, at the kind's own position, and every member row names a
+// group kind whose row is not a member row.
+constexpr bool rowsCoverEveryKind(const FactoryRow (&rows)[kControlKindCount]) {
+    for (int k = 0; k < kControlKindCount; ++k) {
+        if (layoutWord(rows[k].kind) != k || rows[k].build == nullptr) return false;
+        if (rows[k].memberOf && rows[layoutWord(*rows[k].memberOf)].memberOf) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
-const FactoryRow FactoryTable[] = {
-    {0, verticalFader},
-    {1, horizontalFader},
-    {2, valueDisplay},
-    {3, rotaryKnob},
-    {4, noteKeyboard},
-    {5, groupMember<4, CGroupMember>},
-    {6, curveEditor},
-    {7, groupMember<6, CCurveMember>},
-    {8, stepSwitch<CHorizontalStepSwitch>},
-    {9, stepSwitch<CVerticalStepSwitch>},
-    {10, toggleSwitch},
-    {11, momentaryButton},
-    {12, menuDisplay},
-    {13, xyPad},
-    {14, groupMember<13, CGroupMember>},
-    {15, polarPad},
-    {16, groupMember<15, CGroupMember>},
-    {17, sectorPad},
-    {18, groupMember<17, CGroupMember>},
-    {19, barMeter},
-    {20, decayingFrameDisplay},
-    {21, frameDisplay},
-    {22, multiSlider},
-    {23, groupMember<22, CGroupMember>},
+constexpr FactoryRow FactoryTable[kControlKindCount] = {
+    {VerticalFader, verticalFader},
+    {HorizontalFader, horizontalFader},
+    {ValueDisplay, valueDisplay},
+    {RotaryKnob, rotaryKnob},
+    {NoteKeyboard, noteKeyboard},
+    {.kind = NoteKeyboardMember, .build = groupMember<CGroupMember>, .memberOf = NoteKeyboard},
+    {CurveEditor, curveEditor},
+    {.kind = CurveMember, .build = groupMember<CCurveMember>, .memberOf = CurveEditor},
+    {HorizontalStepSwitch, stepSwitch<CHorizontalStepSwitch>},
+    {VerticalStepSwitch, stepSwitch<CVerticalStepSwitch>},
+    {ToggleSwitch, toggleSwitch},
+    {MomentaryButton, momentaryButton},
+    {MenuDisplay, menuDisplay},
+    {XYPad, xyPad},
+    {.kind = XYPadMember, .build = groupMember<CGroupMember>, .memberOf = XYPad},
+    {PolarPad, polarPad},
+    {.kind = PolarPadMember, .build = groupMember<CGroupMember>, .memberOf = PolarPad},
+    {SectorPad, sectorPad},
+    {.kind = SectorPadMember, .build = groupMember<CGroupMember>, .memberOf = SectorPad},
+    {.kind = BarMeter, .build = barMeter, .displaysOnly = true},
+    {.kind = DecayingFrameDisplay, .build = decayingFrameDisplay, .displaysOnly = true},
+    {.kind = FrameDisplay, .build = frameDisplay, .displaysOnly = true},
+    {MultiSlider, multiSlider},
+    {.kind = MultiSliderMember, .build = groupMember<CGroupMember>, .memberOf = MultiSlider},
 };
+static_assert(rowsCoverEveryKind(FactoryTable));
 const int kFactoryRowCount = int(sizeof FactoryTable / sizeof FactoryTable[0]);
 
 CBitmap* bitmapFromNumber(const FactoryContext& context, int32_t number) {
@@ -244,9 +338,10 @@ CPluginControl* buildControl(const FactoryRow* rows, int rowCount, const Factory
                              int index) {
     const ControlSpec& record = context.layout[index];
     for (int i = 0; i < rowCount; ++i) {
-        if (rows[i].kind == record.kind) {
-            CControlListener* listener = displaysOnly(record.kind) ? nullptr : context.listener;
-            return rows[i].build({context, record, index, normalisedRect(record), listener});
+        const FactoryRow& row = rows[i];
+        if (layoutWord(row.kind) == record.kind) {
+            CControlListener* listener = row.displaysOnly ? nullptr : context.listener;
+            return row.build({context, row, record, index, normalisedRect(record), listener});
         }
     }
     return nullptr;

@@ -3,14 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "editor/control_spec.h"
+#include "editor/layout_vocabulary.h"
 
 class CBitmap;
 class CControlListener;
 class CPluginControl;
 
-constexpr int kControlKindCount = 24;
 // Bitmap numbers of a record: 0 for none, 1..7 for resources 101..107.
 constexpr int kEditorBitmapCount = 8;
 
@@ -23,9 +24,12 @@ struct FactoryContext {
     int bitmapCount = kEditorBitmapCount;  // other layouts bring bitmaps of their own
 };
 
+struct FactoryRow;
+
 // What a row builds the control of one record from.
 struct FactoryInput {
     const FactoryContext& context;
+    const FactoryRow& row;
     const ControlSpec& record;
     int index;
     CRect rect;                  // the record's rectangle, normalised
@@ -35,16 +39,22 @@ struct FactoryInput {
 using BuildControlFn = CPluginControl* (*)(const FactoryInput& input);
 
 struct FactoryRow {
-    int32_t kind;
+    ControlKind kind;
     BuildControlFn build;
+    // Meters and frame displays only show a value: nobody hears of their changes.
+    bool displaysOnly = false;
+    // A member kind's group: the first earlier record of this kind with the member's
+    // group number in word1.
+    std::optional<ControlKind> memberOf = std::nullopt;
 };
 
-extern const FactoryRow FactoryTable[];
+// One row per kind, in the order of the kinds.
+extern const FactoryRow FactoryTable[kControlKindCount];
 extern const int kFactoryRowCount;
 
-// The control of record index, with the context's listener unless the kind only
-// displays; null when no row builds the record's kind. It has neither value, default
-// nor step function yet and belongs to the caller.
+// The control of record index, from the first row of the record's kind, with the
+// context's listener unless the row only displays; null when no row builds the kind.
+// It has neither value, default nor step function yet and belongs to the caller.
 CPluginControl* buildControl(const FactoryRow* rows, int rowCount, const FactoryContext& context,
                              int index);
 

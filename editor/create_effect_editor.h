@@ -1,9 +1,10 @@
-// The one way into the editor from the plug-in: creating it for an effect.
+// The one way into the editor from a plug-in: creating it for an effect.
 #pragma once
 
 class AEffEditor;
-class AudioEffectX;
+class AudioEffect;
+class CEditorParameters;
 
-// A new editor for the effect, or null when it cannot be created (its bitmaps
-// could not be loaded).
-AEffEditor* createEffectEditor(AudioEffectX* effect);
+// A new editor for the effect and its parameters, or null when it cannot be created
+// (its bitmaps could not be loaded).
+AEffEditor* createEffectEditorFor(AudioEffect* effect, CEditorParameters& parameters);

@@ -8,9 +8,8 @@
 #include "editor/key_steps.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/frame.h"
+#include "platform/os/error_report.h"
 #include "platform/os/os.h"
-#include "plugin/error_report.h"
-#include "plugin/parameter_table.h"
 
 const EditorLayout kPluginLayout = {ControlLayoutTable, kControlCount, FactoryTable,
                                     kFactoryRowCount};
@@ -47,13 +46,32 @@ os::WindowHandle outerWindow(os::WindowHandle frameWindow) {
     }
 }
 
+// How far valueChanged got when it failed; its report shows the number and the word.
+enum class EditStage : int {
+    Start = 0,
+    BeforeAutomated = 1,
+    AfterSingleUpdate = 3,
+};
+
+const char* stageWord(EditStage stage) {
+    switch (stage) {
+    case EditStage::Start: return "start";
+    case EditStage::BeforeAutomated: return "before automated";
+    case EditStage::AfterSingleUpdate: return "after single update";
+    }
+    return "";
+}
+
 }  // namespace
 
-CEffectEditor::CEffectEditor(AudioEffect* effect, const EditorLayout& layout)
+CEffectEditor::CEffectEditor(AudioEffect* effect, CEditorParameters& parameters,
+                             const EditorLayout& layout)
     : AEffGUIEditor(effect),
+      parameters(parameters),
       layout(layout),
-      recordCount(std::clamp(layout.count, 0, kControlCount)),
-      pending(layout.records, recordCount) {
+      recordCount(std::max(layout.count, 0)),
+      pending(layout.records, recordCount),
+      controls(size_t(recordCount), nullptr) {
     for (int n = 1; n < kEditorBitmapCount; ++n) {
         bitmaps[n] = new CBitmap(kBitmapResourceBase + n);
     }
@@ -77,7 +95,7 @@ bool CEffectEditor::bitmapsLoaded() const {
 }
 
 CPluginControl* CEffectEditor::control(int index) const {
-    return index >= 0 && index < recordCount ? controls[index] : nullptr;
+    return index >= 0 && index < recordCount ? controls[size_t(index)] : nullptr;
 }
 
 bool CEffectEditor::open(void* parentWindow) {
@@ -94,7 +112,7 @@ bool CEffectEditor::open(void* parentWindow) {
     frame->setBackground(bitmaps[1]);
 
     // In table order, so that a group control exists before the members that follow it.
-    const FactoryContext context{layout.records, controls, bitmaps, this};
+    const FactoryContext context{layout.records, controls.data(), bitmaps, this};
     for (int i = 0; i < recordCount; ++i) {
         controls[i] = buildControl(layout.rows, layout.rowCount, context, i);
         if (!controls[i]) continue;
@@ -108,9 +126,10 @@ bool CEffectEditor::open(void* parentWindow) {
 void CEffectEditor::bindControl(CPluginControl* control, int index) {
     const ControlSpec& record = layout.records[index];
     control->setStepFunction(keyStepFromNumber(record.stepFunctionIndex));
-    const bool isParameter = record.tag >= 0 && record.tag < kNumParams;
-    control->setValue(record.tag >= 0 ? effect->getParameter(record.tag) : record.initialValue);
-    control->setDefaultValue(isParameter ? ParameterTable[record.tag].defaultValue
+    const bool isParameter = record.tag >= 0 && record.tag < parameters.parameterCount();
+    control->setValue(record.tag >= 0 ? parameters.parameterValue(record.tag)
+                                      : record.initialValue);
+    control->setDefaultValue(isParameter ? parameters.parameterDefault(record.tag)
                                          : record.initialValue);
 }
 
@@ -119,7 +138,7 @@ void CEffectEditor::close() {
     // The base destroys the frame, which releases every control it holds; inside a
     // drag it does so once the drag is over.
     AEffGUIEditor::close();
-    std::fill(std::begin(controls), std::end(controls), nullptr);
+    std::fill(controls.begin(), controls.end(), nullptr);
 }
 
 bool CEffectEditor::isFocused() const {
@@ -237,25 +256,24 @@ void CEffectEditor::setParameter(int32_t index, float value) {
 
 void CEffectEditor::showPendingValues() {
     if (!isOpen || !frame) return;
-    const uint32_t posted = pending.take();
-    if (posted == 0) return;
+    if (!pending.take()) return;
     int record = -1;
     runReported(
         [&] {
             for (record = 0; record < recordCount; ++record) {
-                if (controls[record] && (posted & (1u << record)))
-                    controls[record]->setValue(pending.value(record));
+                if (controls[size_t(record)] && pending.taken(record))
+                    controls[size_t(record)]->setValue(pending.value(record));
             }
         },
         [&](const std::exception*) {
-            showSetParameterFailure(2, recordTag(record), pending.value(record));
+            showSetParameterFailure(SetParameterStage::InsideEditorControls, recordTag(record),
+                                    pending.value(record));
         });
     postUpdate();
 }
 
 void CEffectEditor::valueChanged(CDrawContext* context, CControl* control) {
-    int stage = 0;
-    const char* stageWord = "start";
+    auto stage = EditStage::Start;
     long tag = 0;
     float value = 0.0f;
     runReported(
@@ -264,17 +282,15 @@ void CEffectEditor::valueChanged(CDrawContext* context, CControl* control) {
             value = control->getValue();
             if (tag < 0) {
                 setParameter(int32_t(tag), value);
-            } else if (tag < kNumParams) {
-                stage = 1;
-                stageWord = "before automated";
-                effect->setParameterAutomated(int32_t(tag), value);
+            } else if (tag < parameters.parameterCount()) {
+                stage = EditStage::BeforeAutomated;
+                parameters.editParameter(int32_t(tag), value);
             }
             if (!context) return;
             // Linked controls are drawn together with the one the user moves.
             for (int i = 0; i < recordCount; ++i) {
                 if (!controls[i] || recordTag(i) != tag) continue;
-                stage = 3;
-                stageWord = "after single update";
+                stage = EditStage::AfterSingleUpdate;
                 controls[i]->update(context);
             }
         },
@@ -284,12 +300,12 @@ void CEffectEditor::valueChanged(CDrawContext* context, CControl* control) {
             runReported([&] { value = control->getValue(); }, [](const std::exception*) {});
             showError("CEffectEditor::valueChanged function!\nDEBUG INFO: %d:%d\nTag: %d\n"
                       "Value: %2.5f\n%s",
-                      stage, isOpen ? 1 : 0, int(tag), double(value), stageWord);
+                      int(stage), isOpen ? 1 : 0, int(tag), double(value), stageWord(stage));
         });
 }
 
-AEffEditor* createEffectEditor(AudioEffectX* effect) {
-    auto* editor = new CEffectEditor(effect);
+AEffEditor* createEffectEditorFor(AudioEffect* effect, CEditorParameters& parameters) {
+    auto* editor = new CEffectEditor(effect, parameters);
     if (!editor->bitmapsLoaded()) {
         // The editor unregisters itself from the effect as it goes.
         delete editor;

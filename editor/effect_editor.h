@@ -4,9 +4,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "editor/control_factory.h"
 #include "editor/control_layout.h"
+#include "editor/editor_parameters.h"
 #include "editor/pending_values.h"
 #include "platform/gui/gui_editor.h"
 #include "platform/gui/view.h"
@@ -19,7 +21,7 @@ class CPluginControl;
 // them. The plug-in uses its own table; tests put in layouts of their own.
 struct EditorLayout {
     const ControlSpec* records;
-    int count;  // at most kControlCount
+    int count;
     const FactoryRow* rows;
     int rowCount;
 };
@@ -33,8 +35,10 @@ constexpr int32_t kTickIntervalMs = 100;
 
 class CEffectEditor : public AEffGUIEditor, public CControlListener {
 public:
-    // Loads the seven bitmaps; see bitmapsLoaded.
-    explicit CEffectEditor(AudioEffect* effect, const EditorLayout& layout = kPluginLayout);
+    // Loads the seven bitmaps; see bitmapsLoaded. The effect is what the toolkit tells
+    // of edit gestures; the controls show and edit the parameters.
+    CEffectEditor(AudioEffect* effect, CEditorParameters& parameters,
+                  const EditorLayout& layout = kPluginLayout);
     ~CEffectEditor() override;
 
     // False when a bitmap resource could not be loaded: such an editor must not open.
@@ -71,6 +75,7 @@ private:
     // Gives the controls the values posted since the last time; the editor's thread only.
     void showPendingValues();
 
+    CEditorParameters& parameters;
     EditorLayout layout;
     int recordCount;
 
@@ -79,7 +84,8 @@ private:
     // controls and windows. Some hosts idle from a thread of their own.
     std::atomic<os::ThreadId> editorThread{0};
 
-    CPluginControl* controls[kControlCount] = {};
+    // One entry per record, for the editor's life.
+    std::vector<CPluginControl*> controls;
     CBitmap* bitmaps[kEditorBitmapCount] = {};
     int32_t previousHover = -1;
     int32_t currentHover = -1;

@@ -130,10 +130,13 @@ float shrinkingSteps(float d, float v, float s, uint32_t) {
 
 }  // namespace
 
+// In the order of the KeyStepRule names.
 const KeyStepFn KeyStepTable[kKeyStepCount] = {
     fine,           coarseBelow861,   fineBelow1000,       fineBelow100,   quarticBelow1000,
     fineMiddle,     quarticBelow650,  offsetFineBelow1000, shrinkingSteps,
 };
+
+static_assert(layoutWord(KeyStepRule::ShrinkingSteps) == kKeyStepCount - 1);
 
 KeyStepFn keyStepFromNumber(int32_t number) {
     return number >= 0 && number < kKeyStepCount ? KeyStepTable[number] : nullptr;

@@ -3,18 +3,25 @@
 #include <algorithm>
 
 PendingValues::PendingValues(const ControlSpec* records, int count)
-    : count(std::clamp(count, 0, kControlCount)) {
-    for (int i = 0; i < this->count; ++i) tags[i] = records[i].tag;
+    : records(std::make_unique<Record[]>(size_t(std::max(count, 0)))), count(std::max(count, 0)) {
+    for (int i = 0; i < this->count; ++i) this->records[i].tag = records[i].tag;
 }
 
 void PendingValues::post(int32_t tag, float value) {
-    uint32_t records = kUpdateDue;
     for (int i = 0; i < count; ++i) {
-        if (tags[i] != tag) continue;
-        values[i].store(value, std::memory_order_relaxed);
-        records |= 1u << i;
+        Record& record = records[i];
+        if (record.tag != tag) continue;
+        record.value.store(value, std::memory_order_relaxed);
+        record.posted.store(true, std::memory_order_release);
     }
-    posted.fetch_or(records, std::memory_order_release);
+    updateDue.store(true, std::memory_order_release);
 }
 
-uint32_t PendingValues::take() { return posted.exchange(0, std::memory_order_acquire); }
+bool PendingValues::take() {
+    const bool due = updateDue.exchange(false, std::memory_order_acquire);
+    for (int i = 0; i < count; ++i) {
+        Record& record = records[i];
+        record.taken = due && record.posted.exchange(false, std::memory_order_acquire);
+    }
+    return due;
+}

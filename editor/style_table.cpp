@@ -6,9 +6,11 @@ const MenuEntry StyleTable[kStyleCount] = {
     {9, "Dance"},  {10, "Drum+Bass"}, {11, "House"},    {12, "Techno"},
 };
 
+// In the order of the MenuListNumber names.
 const MenuList MenuListTable[kMenuListCount] = {
     {StyleTable, kStyleCount, kStyleCount},
 };
+static_assert(layoutWord(MenuListNumber::Styles) == kMenuListCount - 1);
 
 const MenuList* menuListFromNumber(int32_t number) {
     return number >= 0 && number < kMenuListCount ? &MenuListTable[number] : nullptr;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "controls/menu_list.h"
+#include "editor/layout_vocabulary.h"
 
 constexpr int kStyleCount = 12;
 constexpr int kMenuListCount = 1;

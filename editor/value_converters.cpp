@@ -166,12 +166,15 @@ void kiloHundredths(float x, char* text) {
 
 }  // namespace
 
+// In the order of the Converter names.
 const ValueToTextFn ConverterTable[kConverterCount] = {
     tenths,           hundredths,     whole,           decihertz,            raw,
     milliseconds,     decibels,       thousandths,     tenthsBelowTen,       frequencyKilo,
     frequencyKiloDecimal, ratio,      warpedFrequency, cutoffHertz,          plainTenths,
     millisecondsToSecond, plainHundredths, kiloHundredths,
 };
+
+static_assert(layoutWord(Converter::KiloHundredths) == kConverterCount - 1);
 
 ValueToTextFn converterFromNumber(int32_t number) {
     return number >= 0 && number < kConverterCount ? ConverterTable[number] : nullptr;

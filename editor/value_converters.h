@@ -2,6 +2,7 @@
 #pragma once
 
 #include "controls/control_functions.h"
+#include "editor/layout_vocabulary.h"
 
 constexpr int kConverterCount = 18;
 

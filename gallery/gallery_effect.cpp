@@ -51,7 +51,7 @@ void CGalleryEffect::processReplacing(float** inputs, float** outputs, int32_t s
 
 void CGalleryEffect::getParameterName(int32_t index, char* text) {
     if (isParameter(index)) {
-        vst2::copyText(text, GalleryParameterTable[index].name, vst2::kHostParamTextCapacity);
+        vst2::copyText(text, GalleryParameterTable[index].name, vst2::kParamTextCapacity);
     }
 }
 
@@ -61,18 +61,18 @@ void CGalleryEffect::getParameterDisplay(int32_t index, char* text) {
     }
     char printed[64];
     std::snprintf(printed, sizeof printed, "%.3f", double(getParameter(index)));
-    vst2::copyText(text, printed, vst2::kHostParamTextCapacity);
+    vst2::copyText(text, printed, vst2::kParamTextCapacity);
 }
 
 void CGalleryEffect::getParameterLabel(int32_t index, char* label) {
     if (isParameter(index)) {
-        vst2::copyText(label, "", vst2::kHostParamTextCapacity);
+        vst2::copyText(label, "", vst2::kParamTextCapacity);
     }
 }
 
 // One program, which the host cannot rename: the gallery keeps no names.
 void CGalleryEffect::getProgramName(char* name) {
-    vst2::copyText(name, "Gallery", vst2::kHostProgramNameCapacity);
+    vst2::copyText(name, "Gallery", vst2::kProgramNameCapacity);
 }
 
 bool CGalleryEffect::getEffectName(char* name) {

@@ -1,100 +1,36 @@
 #include "gallery/gallery_layout.h"
 
+#include "controls/bar_meter.h"
+#include "controls/fader.h"
+#include "controls/multi_slider.h"
+#include "controls/xy_pad.h"
+#include "editor/layout_records.h"
 #include "gallery/gallery_parameters.h"
 
 namespace {
 
-// A record of a kind at a rectangle, bound to a parameter; the rest is zero until the
-// kind's words are filled in below.
-constexpr ControlSpec place(int32_t kind, int32_t tag, int32_t x, int32_t y, int32_t width,
-                            int32_t height) {
-    ControlSpec spec{};
-    spec.kind = kind;
-    spec.tag = tag;
-    spec.x = x;
-    spec.y = y;
-    spec.width = width;
-    spec.height = height;
-    spec.keySteps = 100.0f;
-    return spec;
-}
-
-constexpr ControlSpec withBitmaps(ControlSpec spec, int32_t background, int32_t handle = 0) {
-    spec.background = background;
-    spec.handleBitmap = handle;
-    return spec;
-}
-
-constexpr ControlSpec withWords(ControlSpec spec, int32_t word1, int32_t word2 = 0,
-                                int32_t word3 = 0, int32_t word4 = 0) {
-    spec.word1 = word1;
-    spec.word2 = word2;
-    spec.word3 = word3;
-    spec.word4 = word4;
-    return spec;
-}
-
-constexpr ControlSpec withStyle(ControlSpec spec, uint32_t styleFlags) {
-    spec.styleFlags = styleFlags;
-    return spec;
-}
-
 // Text in light green on the well's dark blue-grey, brighter while highlighted.
 constexpr ControlSpec valueDisplay(int32_t tag, int32_t x, int32_t y) {
-    ControlSpec spec = place(2, tag, x, y, 60, 22);
-    spec.word2 = 15;  // font size
-    spec.word3 = 1;   // centred
-    spec.word4 = 2;   // 100 x value as a whole number
-    spec.word5 = 100;
-    spec.word7 = colourWord(16, 20, 26);
-    spec.word8 = colourWord(40, 48, 58);
-    spec.word9 = colourWord(140, 220, 120);
-    return spec;
+    return valueDisplayRecord({.tag = tag,
+                               .area = {x, y, 60, 22},
+                               .fontSize = 15,
+                               .alignment = TextAlignment::Centred,
+                               .converter = Converter::Whole,
+                               .displayScale = 100,
+                               .backgroundColour = {16, 20, 26},
+                               .highlightColour = {40, 48, 58},
+                               .textColour = {140, 220, 120}});
 }
 
 constexpr ControlSpec menuDisplay(int32_t tag, int32_t x, int32_t y) {
-    ControlSpec spec = place(12, tag, x, y, 110, 22);
-    spec.word1 = 0;   // the style list
-    spec.word3 = 14;  // font size
-    spec.word4 = 1;   // centred
-    spec.word5 = colourWord(16, 20, 26);
-    spec.word6 = colourWord(40, 48, 58);
-    spec.word7 = colourWord(236, 176, 64);
-    return spec;
-}
-
-constexpr ControlSpec withMoreWords(ControlSpec spec, int32_t word5, int32_t word6 = 0,
-                                    int32_t word7 = 0, int32_t word8 = 0, int32_t word9 = 0,
-                                    int32_t word10 = 0) {
-    spec.word5 = word5;
-    spec.word6 = word6;
-    spec.word7 = word7;
-    spec.word8 = word8;
-    spec.word9 = word9;
-    spec.word10 = word10;
-    return spec;
-}
-
-constexpr ControlSpec withOrigin(ControlSpec spec, int32_t x, int32_t y) {
-    spec.drawOrigin = {x, y};
-    return spec;
-}
-
-constexpr ControlSpec withTransparentDrawing(ControlSpec spec) {
-    spec.transparent = 1;
-    return spec;
-}
-
-// The handle drawn with white left out.
-constexpr ControlSpec withTransparentHandle(ControlSpec spec) {
-    spec.handleTransparent = 1;
-    return spec;
-}
-
-// A member of group number `group` of the given member kind: it shows nothing and
-// takes no click, so it has no area.
-constexpr ControlSpec member(int32_t kind, int32_t group, int32_t tag) {
-    return withWords(place(kind, tag, 0, 0, 0, 0), group);
+    return menuDisplayRecord({.tag = tag,
+                              .area = {x, y, 110, 22},
+                              .menuList = MenuListNumber::Styles,
+                              .fontSize = 14,
+                              .alignment = TextAlignment::Centred,
+                              .backgroundColour = {16, 20, 26},
+                              .highlightColour = {40, 48, 58},
+                              .textColour = {236, 176, 64}});
 }
 
 // The group numbers of the gallery's group controls.
@@ -105,105 +41,168 @@ constexpr int32_t kKeyboardGroup = 4;
 constexpr int32_t kSliderGroup = 5;
 constexpr int32_t kCurveGroup = 6;
 
+using enum ControlKind;
+
 }  // namespace
 
 // Cells of 180 x 120 below a 40-pixel title, four to a row; each control centred in
 // its cell's well (164 x 86, 26 pixels below the cell's top).
 const ControlSpec GalleryLayoutTable[] = {
-    // Faders: track ends relative to the rectangle; 1 at the top, 0 at the left.
-    withStyle(withWords(withBitmaps(place(0, kGalleryFader, 82, 71, 16, 76), kGalleryUprightTrack,
-                                    kGalleryUprightHandle),
-                        2, 62),
-              0x40),
-    withStyle(withWords(withBitmaps(place(1, kGallerySlide, 210, 101, 120, 16),
-                                    kGalleryAcrossTrack, kGalleryAcrossHandle),
-                        2, 106),
-              0x08),
+    verticalFaderRecord({.tag = kGalleryFader,
+                         .area = {82, 71, 16, 76},
+                         .track = kGalleryUprightTrack,
+                         .handle = kGalleryUprightHandle,
+                         .trackStart = 2,
+                         .trackEnd = 62,
+                         .styleFlags = kFaderDragOneAtStart}),
+    horizontalFaderRecord({.tag = kGallerySlide,
+                           .area = {210, 101, 120, 16},
+                           .track = kGalleryAcrossTrack,
+                           .handle = kGalleryAcrossHandle,
+                           .trackStart = 2,
+                           .trackEnd = 106,
+                           .styleFlags = kFaderHorizontalZeroAtStart}),
     valueDisplay(kGalleryFader, 420, 98),
     menuDisplay(kGalleryStyle, 575, 98),
-    // 64 frames of 48 pixels, from bearing 225 through the top to 135.
-    withWords(withBitmaps(place(3, kGalleryKnob, 66, 205, 48, 48), kGalleryKnobStrip), 64, 48,
-              225, 135),
-    // Five positions of 24 pixels; three of 24 rows, counted from the bottom.
-    withWords(withBitmaps(place(8, kGallerySteps, 210, 217, 120, 24), kGalleryStepsStrip), 0, 24,
-              5),
-    withWords(withBitmaps(place(9, kGalleryRange, 436, 193, 28, 72), kGalleryRangeStrip), 0, 72,
-              3),
-    withBitmaps(place(10, kGalleryToggle, 614, 205, 32, 48), kGalleryToggleBitmap),
-    // The pressed frame 32 rows below the released one.
-    withWords(withBitmaps(place(11, kGalleryButton, 58, 333, 64, 32), kGalleryButtonFrames), 32),
-    // Bars of four-pixel segments: along, from the centre, and upright.
-    withStyle(withWords(withBitmaps(place(19, kGalleryKnob, 196, 326, 120, 10), kGalleryBarUnlit,
-                                    kGalleryBarLit),
-                        4),
-              0x1),
-    withStyle(withWords(withBitmaps(place(19, kGallerySlide, 196, 350, 120, 10), kGalleryBarUnlit,
-                                    kGalleryBarLit),
-                        4),
-              0x20001),
-    withWords(withBitmaps(place(19, kGalleryFader, 332, 312, 12, 72), kGalleryColumnUnlit,
-                          kGalleryColumnLit),
-              4),
-    // Lit by the button; held for 300 ms, then dark over a second.
-    withWords(withBitmaps(place(20, kGalleryButton, 436, 335, 28, 28), kGalleryLampStrip), 11, 28,
-              300, 1000),
-    withWords(withBitmaps(place(21, kGalleryRange, 594, 337, 72, 24), kGalleryLevelStrip), 3, 24),
+    // From the bottom left through the top to the bottom right.
+    rotaryKnobRecord({.tag = kGalleryKnob,
+                      .area = {66, 205, 48, 48},
+                      .strip = kGalleryKnobStrip,
+                      .frameCount = 64,
+                      .frameHeight = 48,
+                      .startAngle = 225,
+                      .endAngle = 135}),
+    horizontalStepSwitchRecord({.tag = kGallerySteps,
+                                .area = {210, 217, 120, 24},
+                                .strip = kGalleryStepsStrip,
+                                .frameHeight = 24,
+                                .positionCount = 5}),
+    // Its positions are counted from the bottom.
+    verticalStepSwitchRecord({.tag = kGalleryRange,
+                              .area = {436, 193, 28, 72},
+                              .strip = kGalleryRangeStrip,
+                              .frameHeight = 72,
+                              .positionCount = 3}),
+    toggleSwitchRecord(
+        {.tag = kGalleryToggle, .area = {614, 205, 32, 48}, .background = kGalleryToggleBitmap}),
+    momentaryButtonRecord({.tag = kGalleryButton,
+                           .area = {58, 333, 64, 32},
+                           .frames = kGalleryButtonFrames,
+                           .pressedOffset = 32}),
+    // Bars along, from the centre, and upright.
+    barMeterRecord({.tag = kGalleryKnob,
+                    .area = {196, 326, 120, 10},
+                    .unlit = kGalleryBarUnlit,
+                    .lit = kGalleryBarLit,
+                    .segmentSize = 4,
+                    .styleFlags = kBarHorizontal}),
+    barMeterRecord({.tag = kGallerySlide,
+                    .area = {196, 350, 120, 10},
+                    .unlit = kGalleryBarUnlit,
+                    .lit = kGalleryBarLit,
+                    .segmentSize = 4,
+                    .styleFlags = kBarHorizontal | kBarBipolar}),
+    barMeterRecord({.tag = kGalleryFader,
+                    .area = {332, 312, 12, 72},
+                    .unlit = kGalleryColumnUnlit,
+                    .lit = kGalleryColumnLit,
+                    .segmentSize = 4}),
+    // Lit by the button.
+    decayingFrameDisplayRecord({.tag = kGalleryButton,
+                                .area = {436, 335, 28, 28},
+                                .strip = kGalleryLampStrip,
+                                .frameCount = 11,
+                                .frameHeight = 28,
+                                .holdTime = 300,
+                                .decayTime = 1000}),
+    frameDisplayRecord({.tag = kGalleryRange,
+                        .area = {594, 337, 72, 24},
+                        .strip = kGalleryLevelStrip,
+                        .frameCount = 3,
+                        .frameHeight = 24}),
 
     // Group controls, each followed by its members, which the group lists in reverse
-    // order. The XY pad's 12-pixel handle moves over the whole pad, 1 at the top.
-    withStyle(withTransparentHandle(withMoreWords(
-                  withWords(withBitmaps(place(13, kGalleryPadX, 8, 426, 164, 86),
-                                        kGalleryPadSurface, kGalleryPadHandle),
-                            kPadGroup, 0, 74, 0),
-                  152)),
-              0x40),
-    member(14, kPadGroup, kGalleryPadX),
-    member(14, kPadGroup, kGalleryPadY),
-    // Round pads of 86 pixels: the handle's centre 6 to 34 pixels from the middle.
-    withTransparentHandle(withMoreWords(
-        withWords(withBitmaps(place(15, kGalleryAngle, 227, 426, 86, 86), kGalleryPolarSurface,
-                              kGalleryPadHandle),
-                  kPolarGroup, 6, 34, 0),
-        0, 12, 12)),
-    member(16, kPolarGroup, kGalleryDistance),
-    member(16, kPolarGroup, kGalleryAngle),
+    // order. The XY pad's handle moves over the whole pad.
+    xyPadRecord({.tag = kGalleryPadX,
+                 .area = {8, 426, 164, 86},
+                 .group = kPadGroup,
+                 .surface = kGalleryPadSurface,
+                 .handle = kGalleryPadHandle,
+                 .bottomLimit = 74,
+                 .rightLimit = 152,
+                 .handleTransparent = true,
+                 .styleFlags = kXYPadVerticalReversed}),
+    memberRecord({XYPadMember, kPadGroup, kGalleryPadX}),
+    memberRecord({XYPadMember, kPadGroup, kGalleryPadY}),
+    polarPadRecord({.tag = kGalleryAngle,
+                    .area = {227, 426, 86, 86},
+                    .group = kPolarGroup,
+                    .surface = kGalleryPolarSurface,
+                    .handle = kGalleryPadHandle,
+                    .innerRadius = 6,
+                    .outerRadius = 34,
+                    .handleWidth = 12,
+                    .handleHeight = 12,
+                    .handleTransparent = true}),
+    memberRecord({PolarPadMember, kPolarGroup, kGalleryDistance}),
+    memberRecord({PolarPadMember, kPolarGroup, kGalleryAngle}),
     // Handles of 8 to 12 pixels; the sector shows the glow.
-    withTransparentHandle(withMoreWords(
-        withWords(withBitmaps(place(17, kGallerySectorAngle, 407, 426, 86, 86),
-                              kGalleryPolarSurface, kGallerySectorHandles),
-                  kSectorGroup, 6, 34, 0),
-        0, kGallerySectorGlow, 0, 8, 8, 5)),
-    member(18, kSectorGroup, kGallerySectorWidth),
-    member(18, kSectorGroup, kGallerySectorSize),
-    member(18, kSectorGroup, kGallerySectorDistance),
-    member(18, kSectorGroup, kGallerySectorAngle),
-    // Two octaves of 11-pixel keys, 56 tall, the black keys 34 of them.
-    withWords(withBitmaps(place(4, kGalleryNote1, 553, 441, 154, 56), kGalleryKeyboard,
-                          kGalleryKeyMarkers),
-              kKeyboardGroup, 56, 34, 2),
-    member(5, kKeyboardGroup, kGalleryNote3),
-    member(5, kKeyboardGroup, kGalleryNote2),
-    member(5, kKeyboardGroup, kGalleryNote1),
-    // Three 10 x 20 handles two pixels down the track, 140 pixels of travel, 0 at the
-    // left; the list's first handle is the leftmost.
-    withStyle(withWords(withBitmaps(withOrigin(place(22, kGalleryHandle1, 15, 577, 150, 24), 0, 2),
-                                    kGallerySliderTrack, kGallerySliderHandle),
-                        kSliderGroup, 0, 140),
-              0x08),
-    member(23, kSliderGroup, kGalleryHandle3),
-    member(23, kSliderGroup, kGalleryHandle2),
-    member(23, kSliderGroup, kGalleryHandle1),
-    // Four points whose 9-pixel handles are drawn with white left out.
-    withTransparentDrawing(withWords(withBitmaps(place(6, kGalleryCurveX0, 188, 546, 164, 86),
-                                                 kGalleryCurveSheet, kGalleryCurveHandle),
-                                     kCurveGroup, 4)),
-    member(7, kCurveGroup, kGalleryCurveX0),
-    member(7, kCurveGroup, kGalleryCurveY0),
-    member(7, kCurveGroup, kGalleryCurveX1),
-    member(7, kCurveGroup, kGalleryCurveY1),
-    member(7, kCurveGroup, kGalleryCurveX2),
-    member(7, kCurveGroup, kGalleryCurveY2),
-    member(7, kCurveGroup, kGalleryCurveX3),
-    member(7, kCurveGroup, kGalleryCurveY3),
+    sectorPadRecord({.tag = kGallerySectorAngle,
+                     .area = {407, 426, 86, 86},
+                     .group = kSectorGroup,
+                     .surface = kGalleryPolarSurface,
+                     .handles = kGallerySectorHandles,
+                     .sector = kGallerySectorGlow,
+                     .innerRadius = 6,
+                     .outerRadius = 34,
+                     .handleWidth = 8,
+                     .handleHeight = 8,
+                     .sizeCount = 5,
+                     .handleTransparent = true}),
+    memberRecord({SectorPadMember, kSectorGroup, kGallerySectorWidth}),
+    memberRecord({SectorPadMember, kSectorGroup, kGallerySectorSize}),
+    memberRecord({SectorPadMember, kSectorGroup, kGallerySectorDistance}),
+    memberRecord({SectorPadMember, kSectorGroup, kGallerySectorAngle}),
+    // Keys 11 pixels wide.
+    noteKeyboardRecord({.tag = kGalleryNote1,
+                        .area = {553, 441, 154, 56},
+                        .group = kKeyboardGroup,
+                        .keyboard = kGalleryKeyboard,
+                        .markers = kGalleryKeyMarkers,
+                        .octaveCount = 2,
+                        .keyboardHeight = 56,
+                        .blackKeyHeight = 34}),
+    memberRecord({NoteKeyboardMember, kKeyboardGroup, kGalleryNote3}),
+    memberRecord({NoteKeyboardMember, kKeyboardGroup, kGalleryNote2}),
+    memberRecord({NoteKeyboardMember, kKeyboardGroup, kGalleryNote1}),
+    // Three 10 x 20 handles; the list's first handle is the leftmost.
+    multiSliderRecord({.tag = kGalleryHandle1,
+                       .area = {15, 577, 150, 24},
+                       .group = kSliderGroup,
+                       .track = kGallerySliderTrack,
+                       .handle = kGallerySliderHandle,
+                       .trackStart = 0,
+                       .trackEnd = 140,
+                       .drawOrigin = {0, 2},
+                       .styleFlags = kMultiSliderZeroAtStart}),
+    memberRecord({MultiSliderMember, kSliderGroup, kGalleryHandle3}),
+    memberRecord({MultiSliderMember, kSliderGroup, kGalleryHandle2}),
+    memberRecord({MultiSliderMember, kSliderGroup, kGalleryHandle1}),
+    // The handles are drawn with white left out.
+    curveEditorRecord({.tag = kGalleryCurveX0,
+                       .area = {188, 546, 164, 86},
+                       .group = kCurveGroup,
+                       .sheet = kGalleryCurveSheet,
+                       .handle = kGalleryCurveHandle,
+                       .pointCount = 4,
+                       .transparent = true}),
+    memberRecord({CurveMember, kCurveGroup, kGalleryCurveX0}),
+    memberRecord({CurveMember, kCurveGroup, kGalleryCurveY0}),
+    memberRecord({CurveMember, kCurveGroup, kGalleryCurveX1}),
+    memberRecord({CurveMember, kCurveGroup, kGalleryCurveY1}),
+    memberRecord({CurveMember, kCurveGroup, kGalleryCurveX2}),
+    memberRecord({CurveMember, kCurveGroup, kGalleryCurveY2}),
+    memberRecord({CurveMember, kCurveGroup, kGalleryCurveX3}),
+    memberRecord({CurveMember, kCurveGroup, kGalleryCurveY3}),
 };
 const int kGalleryRecordCount = int(sizeof GalleryLayoutTable / sizeof GalleryLayoutTable[0]);

@@ -31,16 +31,8 @@ CEffect::CEffect(audioMasterCallback audioMaster, EditorFactory createEditor)
     canProcessReplacing();
     setUniqueID(static_cast<int32_t>(kUniqueId));
 
-    allocateEngine();
-    // The first set-up runs with every value 0, before the defaults are stored.
-    setUpEngine();
-
-    setProgram(0);
-    for (int32_t i = 0; i < kNumParams; ++i) {
-        setParameter(i, ParameterTable[i].defaultValue);
-    }
-
-    // Last, so that the stores above do not reach the editor.
+    // Last, so that the core's own stores of program 0 and the defaults do not reach
+    // the editor.
     setEditor(createEditor != nullptr ? createEditor(this) : nullptr);
 }
 

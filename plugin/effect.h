@@ -1,16 +1,15 @@
-// The effect the host talks to: identity, pins and capabilities, the five parameters
-// and 64 programs, and the audio path into the warp engine.
+// The effect as VST 2 hosts see it: identity, pins and capabilities, and the host's
+// requests translated into the effect core's operations. Its editor reaches the
+// parameters through the editor's parameter interface.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
-#include <memory>
 
-#include "engine/warp_engine.h"
+#include "core/effect_core.h"
+#include "editor/editor_parameters.h"
 #include "platform/vst2/audio_effect.h"
-#include "plugin/effect_program.h"
 
-class CEffect : public AudioEffectX {
+class CEffect : public AudioEffectX, public CEditorParameters {
 public:
     // Creates the effect's editor; answers null when it cannot. The entry point
     // passes the real editor's creation, tests their own.
@@ -35,6 +34,7 @@ public:
     void setSampleRate(float newSampleRate) override;
     void suspend() override;
     void resume() override;
+    int32_t getProgram() override;
 
     int32_t processEvents(VstEvents* events) override;
     bool canParameterBeAutomated(int32_t index) override;
@@ -48,28 +48,22 @@ public:
     int32_t getVendorVersion() override;
     int32_t canDo(char* text) override;
 
+    // What the editor asks of the parameters.
+    int32_t parameterCount() override { return kNumParams; }
+    float parameterValue(int32_t index) override { return getParameter(index); }
+    float parameterDefault(int32_t index) override;
+    void editParameter(int32_t index, float value) override { setParameterAutomated(index, value); }
+
 private:
-    struct EngineBlockRelease {
-        void operator()(WarpEngine* block) const;
-    };
+    // The editor follows every store, whatever the index; its failure is reported.
+    void tellEditor(int32_t index, float value);
 
-    static bool isParameter(int32_t index) { return index >= 0 && index < kNumParams; }
-    static bool isProgram(int32_t number) { return number >= 0 && number < kNumPrograms; }
-
-    void allocateEngine();
-    // The set-up over a copy of the live values; the engine clamps the copy.
-    void setUpEngine();
-    // At the start of a block: one set-up for however many stores came before it.
-    void setUpEngineIfChanged();
-
-    // The hand-over to the audio thread: writers store a value, then raise the flag
-    // with release; the audio thread takes the flag with acquire, then reads the values.
-    std::atomic<bool> paramsChanged{false};
-    CEffectProgram programs[kNumPrograms];
-    std::atomic<float> liveValues[kNumParams] = {};
-    std::unique_ptr<WarpEngine, EngineBlockRelease> engineState;
-    int32_t engineStateSize = 0;
+    CEffectCore core;
 };
+
+// The editor of a CEffect, which is also the editor's parameters; for the effect's
+// construction to call.
+AEffEditor* createEffectEditor(AudioEffectX* effect);
 
 // What the library's entry point does: null when the host answers no version, the
 // effect cannot be built, or it has no editor; otherwise the effect's record.

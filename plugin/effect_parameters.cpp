@@ -1,31 +1,34 @@
-// Parameters and programs: every store goes into the live values and the current
-// program, raises the flag for the audio thread and reaches the editor.
-#include <cstdio>
-#include <cstring>
-
+// Parameters and programs: every store goes to the core and reaches the editor; the
+// texts are cut to the sizes the interface announces.
+#include "platform/os/error_report.h"
 #include "platform/vst2/vst_strings.h"
 #include "plugin/effect.h"
-#include "plugin/error_report.h"
 
 void CEffect::setParameter(int32_t index, float value)
 {
-    int stage = 0;
+    auto stage = SetParameterStage::Storing;
     runReported(
         [&] {
-            if (isParameter(index)) {
-                liveValues[index].store(value, std::memory_order_relaxed);
-                // The program that is current now, which may have just changed: the
-                // value lands in a program that was current while it was stored.
-                programs[curProgram.load(std::memory_order_relaxed)].values[index].store(
-                    value, std::memory_order_relaxed);
-            }
-            paramsChanged.store(true, std::memory_order_release);
-            stage = 4;
+            core.storeParameter(index, value);
+            stage = SetParameterStage::TellingEditor;
             if (editor != nullptr) {
                 editor->setParameter(index, value);
             }
         },
         [&](const std::exception*) { showSetParameterFailure(stage, index, value); });
+}
+
+void CEffect::tellEditor(int32_t index, float value)
+{
+    runReported(
+        [&] {
+            if (editor != nullptr) {
+                editor->setParameter(index, value);
+            }
+        },
+        [&](const std::exception*) {
+            showSetParameterFailure(SetParameterStage::TellingEditor, index, value);
+        });
 }
 
 void CEffect::setParameterAutomated(int32_t index, float value)
@@ -46,95 +49,69 @@ void CEffect::setParameterAutomated(int32_t index, float value)
 
 float CEffect::getParameter(int32_t index)
 {
-    return isParameter(index) ? liveValues[index].load(std::memory_order_relaxed) : 0.0f;
+    return core.parameter(index);
+}
+
+float CEffect::parameterDefault(int32_t index)
+{
+    return CEffectCore::isParameter(index) ? ParameterTable[index].defaultValue : 0.0f;
 }
 
 void CEffect::getParameterName(int32_t index, char* text)
 {
-    if (isParameter(index)) {
-        vst2::copyText(text, ParameterTable[index].name, vst2::kHostParamTextCapacity);
+    if (CEffectCore::isParameter(index)) {
+        vst2::copyText(text, ParameterTable[index].name, vst2::kParamTextCapacity);
     }
 }
 
 void CEffect::getParameterLabel(int32_t index, char* label)
 {
-    if (isParameter(index)) {
-        vst2::copyText(label, ParameterTable[index].name, vst2::kHostParamTextCapacity);
+    if (CEffectCore::isParameter(index)) {
+        vst2::copyText(label, ParameterTable[index].name, vst2::kParamTextCapacity);
     }
 }
 
 void CEffect::getParameterDisplay(int32_t index, char* text)
 {
-    if (!isParameter(index)) {
-        return;
-    }
-    const float value = liveValues[index].load(std::memory_order_relaxed);
-    switch (ParameterTable[index].displayKind) {
-    case 0: {
-        // Values are stored unclamped, so a host's large value must still fit.
-        char printed[64];
-        std::snprintf(printed, sizeof printed, "%2.5f", static_cast<double>(value));
-        vst2::copyText(text, printed, vst2::kHostParamTextCapacity);
-        break;
-    }
-    case 1:
-        dB2string(value, text, static_cast<int32_t>(vst2::kHostParamTextCapacity));
-        break;
-    default:
-        break;
-    }
+    core.displayText(index, text, vst2::kParamTextCapacity);
 }
 
 bool CEffect::canParameterBeAutomated(int32_t index)
 {
-    return isParameter(index) && ParameterTable[index].automatable;
+    return CEffectCore::isParameter(index) && ParameterTable[index].automatable;
 }
 
 void CEffect::setProgram(int32_t program)
 {
-    if (!isProgram(program)) {
+    if (!core.selectProgram(program)) {
         return;
     }
-    curProgram.store(program, std::memory_order_relaxed);
     for (int32_t i = 0; i < kNumParams; ++i) {
-        setParameter(i, programs[program].values[i].load(std::memory_order_relaxed));
+        tellEditor(i, core.parameter(i));
     }
 }
 
-// Longer names are cut to what the record holds.
+int32_t CEffect::getProgram()
+{
+    return core.currentProgram();
+}
+
 void CEffect::setProgramName(char* name)
 {
-    vst2::copyText(programs[curProgram].name, name, kProgramNameSize);
+    core.renameCurrentProgram(name);
 }
 
 void CEffect::getProgramName(char* name)
 {
-    vst2::copyText(name, programs[curProgram].name, vst2::kHostProgramNameCapacity);
+    core.programName(core.currentProgram(), name, vst2::kProgramNameCapacity);
 }
 
 bool CEffect::getProgramNameIndexed(int32_t, int32_t index, char* text)
 {
-    if (!isProgram(index)) {
-        return false;
-    }
-    vst2::copyText(text, programs[index].name, vst2::kHostProgramNameCapacity);
-    return true;
+    return core.programName(index, text, vst2::kProgramNameCapacity);
 }
 
 bool CEffect::copyProgram(int32_t destination)
 {
-    if (!isProgram(destination)) {
-        return false;
-    }
-    const CEffectProgram& current = programs[curProgram.load(std::memory_order_relaxed)];
-    CEffectProgram& copy = programs[destination];
-    if (&copy == &current) {
-        return true;
-    }
-    std::memcpy(copy.name, current.name, sizeof copy.name);
-    for (int32_t i = 0; i < kNumParams; ++i) {
-        copy.values[i].store(current.values[i].load(std::memory_order_relaxed),
-                             std::memory_order_relaxed);
-    }
-    return true;
+    return core.copyCurrentProgram(destination);
 }

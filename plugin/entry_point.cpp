@@ -1,7 +1,6 @@
 // The library's only export. Its C++ name is not main, which g++ reserves; the
 // symbol the host looks up is named main by the module-definition file on Windows
 // and by the assembler name below elsewhere.
-#include "editor/create_effect_editor.h"
 #include "plugin/effect.h"
 
 #if defined(_WIN32)

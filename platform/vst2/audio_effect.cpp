@@ -174,7 +174,7 @@ void AudioEffect::setProgramName(char*) {}
 
 void AudioEffect::getProgramName(char* name)
 {
-    vst2::copyText(name, "", vst2::kHostProgramNameCapacity);
+    vst2::copyText(name, "", vst2::kProgramNameCapacity);
 }
 
 void AudioEffect::getParameterLabel(int32_t, char*) {}

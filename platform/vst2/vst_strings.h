@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "platform/vst2/aeffect.h"
+
 namespace vst2 {
 
 // Copies at most capacity - 1 characters of source and a terminator into dest. A
@@ -27,9 +29,10 @@ inline size_t copyText(char* dest, const char* source, size_t capacity)
     return count;
 }
 
-// Host buffers we write texts into. Hosts allocate far more than the sizes the
-// interface announces, because many plug-ins write more; we stay within these.
-constexpr size_t kHostParamTextCapacity = 32;
-constexpr size_t kHostProgramNameCapacity = 28;
+// The longest texts the interface announces for the plug-in to write count
+// characters; the terminator follows, as hosts allocate: a parameter's name, label
+// and display, eight characters; a program's name, 24. Longer texts are cut.
+constexpr size_t kParamTextCapacity = kVstMaxParamStrLen + 1;
+constexpr size_t kProgramNameCapacity = kVstMaxProgNameLen + 1;
 
 }  // namespace vst2

@@ -19,15 +19,25 @@ class FaderStylesTest : public ControlTest {
 protected:
     CPluginControl* makeFader(ControlAxis axis, uint32_t style, bool handleTransparent = false) {
         if (axis == ControlAxis::Vertical) {
-            return add(new CVerticalFader(CRect(111, 52, 127, 225), &listener, 0, 57, 201,
-                                          upright.get(), nullptr, uprightHandle.get(), nullptr,
-                                          CPoint(), CPoint(1, 0), false, handleTransparent, style,
-                                          100.0f, 0));
+            return add(new CVerticalFader(CRect(111, 52, 127, 225), &listener, 0,
+                                          {.startPosition = 57,
+                                           .endPosition = 201,
+                                           .background = upright.get(),
+                                           .handleBitmap = uprightHandle.get(),
+                                           .drawOrigin = CPoint(1, 0),
+                                           .handleTransparent = handleTransparent,
+                                           .styleFlags = style,
+                                           .keySteps = 100.0f}));
         }
-        return add(new CHorizontalFader(CRect(10, 10, 183, 26), &listener, 0, 15, 159,
-                                        across.get(), nullptr, acrossHandle.get(), nullptr,
-                                        CPoint(), CPoint(0, 1), false, handleTransparent, style,
-                                        100.0f, 0));
+        return add(new CHorizontalFader(CRect(10, 10, 183, 26), &listener, 0,
+                                        {.startPosition = 15,
+                                         .endPosition = 159,
+                                         .background = across.get(),
+                                         .handleBitmap = acrossHandle.get(),
+                                         .drawOrigin = CPoint(0, 1),
+                                         .handleTransparent = handleTransparent,
+                                         .styleFlags = style,
+                                         .keySteps = 100.0f}));
     }
     // Where the handle's first pixel lies along the axis, inside the control.
     int handleStart(ControlAxis axis) {

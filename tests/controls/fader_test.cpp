@@ -21,16 +21,26 @@ class FaderTest : public ControlTest {
 protected:
     CVerticalFader* makeFader(uint32_t styleFlags = 0x40, float keySteps = 100.0f, long tag = 0,
                               CBitmap* altTrack = nullptr, CBitmap* altHandle = nullptr) {
-        return add(new CVerticalFader(CRect(111, 52, 127, 225), &listener, tag, kStart,
-                                      kStart + kTrackLength, track.get(), altTrack,
-                                      handle.get(), altHandle, CPoint(), CPoint(1, 0), false,
-                                      false, styleFlags, keySteps, 0));
+        return add(new CVerticalFader(CRect(111, 52, 127, 225), &listener, tag,
+                                      {.startPosition = kStart,
+                                       .endPosition = kStart + kTrackLength,
+                                       .background = track.get(),
+                                       .altBackground = altTrack,
+                                       .handleBitmap = handle.get(),
+                                       .altHandleBitmap = altHandle,
+                                       .drawOrigin = CPoint(1, 0),
+                                       .styleFlags = styleFlags,
+                                       .keySteps = keySteps}));
     }
     CHorizontalFader* makeHorizontalFader(uint32_t styleFlags, CBitmap* background) {
-        return add(new CHorizontalFader(CRect(10, 10, 183, 26), &listener, 0, 15,
-                                        15 + kTrackLength, background, nullptr,
-                                        sideHandle.get(), nullptr, CPoint(), CPoint(0, 1),
-                                        false, false, styleFlags, 100.0f, 0));
+        return add(new CHorizontalFader(CRect(10, 10, 183, 26), &listener, 0,
+                                        {.startPosition = 15,
+                                         .endPosition = 15 + kTrackLength,
+                                         .background = background,
+                                         .handleBitmap = sideHandle.get(),
+                                         .drawOrigin = CPoint(0, 1),
+                                         .styleFlags = styleFlags,
+                                         .keySteps = 100.0f}));
     }
     // The press point whose handle centre maps to value v (drag style 0x40).
     static int pressYFor(float v) { return kStart + 9 + int((1.0f - v) * kTrackLength); }
@@ -206,9 +216,9 @@ TEST_F(FaderTest, WithoutCentreOnClickOnlyThePressedHandleDragsAndKeepsItsGrip) 
 }
 
 TEST_F(FaderTest, WithoutTrackLengthAPressChangesNothing) {
-    CVerticalFader* fader = add(new CVerticalFader(CRect(0, 0, 16, 40), &listener, 0, 10, 10,
-                                                   nullptr, nullptr, nullptr, nullptr, CPoint(),
-                                                   CPoint(), false, false, 0x40, 100.0f, 0));
+    CVerticalFader* fader = add(new CVerticalFader(
+        CRect(0, 0, 16, 40), &listener, 0,
+        {.startPosition = 10, .endPosition = 10, .styleFlags = 0x40, .keySteps = 100.0f}));
     fader->setValue(0.4f);
     press(fader, CPoint(5, 12), os::kButtonLeft);
     EXPECT_FLOAT_EQ(fader->getValue(), 0.4f);

@@ -14,8 +14,7 @@ namespace {
 class CCountingGroup : public CGroupControl {
 public:
     explicit CCountingGroup(CControlListener* listener)
-        : CGroupControl(CRect(20, 20, 120, 120), listener, 9, nullptr, nullptr, nullptr, nullptr,
-                        nullptr, CPoint(), CPoint(), false, false, 0, 10.0f, false, 0) {}
+        : CGroupControl(CRect(20, 20, 120, 120), listener, 9, {.keySteps = 10.0f}) {}
     void draw(CDrawContext*) override {
         ++draws;
         setDirty(false);

@@ -34,8 +34,9 @@ const CRect kRect(40, 60, 120, 76);
 class MenuDisplayTest : public ControlTest {
 protected:
     CMenuDisplay* makeMenu(const MenuList* list = &kStyleList, uint32_t styleFlags = 0) {
-        auto* menu = add(new CMenuDisplay(kRect, &listener, 1, nullptr, nullptr,
-                                          menuBackground.get(), list, styleFlags));
+        auto* menu = add(new CMenuDisplay(
+            kRect, &listener, 1,
+            {.extraBitmap = menuBackground.get(), .menuList = list, .styleFlags = styleFlags}));
         menu->setBackgroundColour(fromPixel(kFill));
         menu->setFontSize(11);
         return menu;

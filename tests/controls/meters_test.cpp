@@ -23,7 +23,11 @@ protected:
         const CRect rect = upright ? CRect(100, 50, 120, 150) : CRect(100, 50, 200, 70);
         BitmapRef& unlitImage = upright ? unlitUpright : unlit;
         BitmapRef& litImage = upright ? litUpright : lit;
-        return add(new CBarMeter(rect, nullptr, 0, unlitImage.get(), litImage.get(), style, 10));
+        return add(new CBarMeter(rect, nullptr, 0,
+                                 {.unlitBitmap = unlitImage.get(),
+                                  .litBitmap = litImage.get(),
+                                  .styleFlags = style,
+                                  .segmentSize = 10}));
     }
     // The lit pixels along the bar's axis, as a mask string of "#" and ".".
     std::string litAlong(CBarMeter* bar, bool upright = false) {
@@ -109,8 +113,9 @@ TEST_F(BarMeterTest, BipolarUprightAndMissingImagesDrawNothing) {
     EXPECT_EQ(frame->pixels(), before);
     EXPECT_FALSE(upright->isDirty());
     // Without its two images the meter stays dirty: it never drew its value.
-    auto* bare = add(new CBarMeter(CRect(100, 50, 200, 70), nullptr, 0, unlit.get(), nullptr,
-                                   0x1, 10));
+    auto* bare = add(new CBarMeter(
+        CRect(100, 50, 200, 70), nullptr, 0,
+        {.unlitBitmap = unlit.get(), .styleFlags = 0x1, .segmentSize = 10}));
     bare->setValue(0.5f);
     bare->draw(context());
     EXPECT_EQ(frame->pixels(), before);
@@ -118,8 +123,9 @@ TEST_F(BarMeterTest, BipolarUprightAndMissingImagesDrawNothing) {
 }
 
 TEST_F(BarMeterTest, ASegmentSizeBelowOneLightsSinglePixels) {
-    auto* bar = add(new CBarMeter(CRect(100, 50, 200, 70), nullptr, 0, unlit.get(), lit.get(),
-                                  0x1, 0));
+    auto* bar = add(new CBarMeter(
+        CRect(100, 50, 200, 70), nullptr, 0,
+        {.unlitBitmap = unlit.get(), .litBitmap = lit.get(), .styleFlags = 0x1, .segmentSize = 0}));
     EXPECT_EQ(bar->getSegmentSize(), 1);
     bar->setValue(0.37f);
     bar->draw(context());
@@ -141,8 +147,11 @@ TEST_F(FrameDisplayTest, TheValueChoosesTheFrame) {
                          Case{0, 1.0f, 2}, Case{0, 7.0f, 2}, Case{0, -1.0f, 0},
                          Case{0x10000, 0.0f, 2}, Case{0x10000, 0.5f, 1},
                          Case{0x10000, 0.51f, 0}}) {
-        auto* display = add(new CFrameDisplay(CRect(40, 40, 56, 52), nullptr, 0, strip.get(),
-                                              nullptr, c.style, 3, 12));
+        auto* display = add(new CFrameDisplay(CRect(40, 40, 56, 52), nullptr, 0,
+                                              {.frameStrip = strip.get(),
+                                               .styleFlags = c.style,
+                                               .frameCount = 3,
+                                               .frameHeight = 12}));
         display->setValue(c.value);
         display->draw(context());
         EXPECT_EQ(framePixel(40, 40), kFrames + c.frame) << c.style << " " << c.value;
@@ -168,8 +177,12 @@ TEST_F(FrameDisplayTest, FramesAreChosenAsTheFrameStartsPickThem) {
 class DecayingFrameDisplayTest : public ControlTest {
 protected:
     CDecayingFrameDisplay* makeLamp(int holdTime = 300, int decayTime = 1000) {
-        return add(new CDecayingFrameDisplay(CRect(40, 40, 56, 52), nullptr, 0, strip.get(),
-                                             nullptr, 0, 3, 12, holdTime, decayTime));
+        return add(new CDecayingFrameDisplay(CRect(40, 40, 56, 52), nullptr, 0,
+                                             {.frameStrip = strip.get(),
+                                              .frameCount = 3,
+                                              .frameHeight = 12,
+                                              .holdTime = holdTime,
+                                              .decayTime = decayTime}));
     }
     BitmapRef strip = stripBitmap(16, 12, 3, kFrames);
 };

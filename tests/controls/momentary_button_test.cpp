@@ -21,8 +21,11 @@ protected:
         listener.redraws = true;
     }
     CMomentaryButton* makeButton(long tag = 4, CBitmap* alt = nullptr) {
-        return add(new CMomentaryButton(CRect(60, 60, 90, 80), &listener, tag, 20, frames.get(),
-                                        alt, CPoint(0, 10)));
+        return add(new CMomentaryButton(CRect(60, 60, 90, 80), &listener, tag,
+                                        {.pressedOffset = 20,
+                                         .background = frames.get(),
+                                         .altBackground = alt,
+                                         .bitmapOffset = CPoint(0, 10)}));
     }
     std::vector<float> heard() const {
         std::vector<float> values;

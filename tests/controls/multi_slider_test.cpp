@@ -18,9 +18,13 @@ protected:
     // Members in list order hold the values given.
     void makeSlider(std::vector<float> values, uint32_t styleFlags = 0x08,
                     CBitmap* background = nullptr, int trackEnd = 170) {
-        slider = add(new CMultiSlider(kSliderRect, &listener, 7, 10, trackEnd, background,
-                                      nullptr, handle.get(), nullptr, CPoint(), CPoint(0, 5),
-                                      false, false, styleFlags, 0.0f, 0));
+        slider = add(new CMultiSlider(kSliderRect, &listener, 7,
+                                      {.trackStart = 10,
+                                       .trackEnd = trackEnd,
+                                       .background = background,
+                                       .handleBitmap = handle.get(),
+                                       .drawOrigin = CPoint(0, 5),
+                                       .styleFlags = styleFlags}));
         members.assign(values.size(), nullptr);
         for (size_t i = values.size(); i-- > 0;) {
             members[i] = addMember(slider, long(i), values[i], 0.5f);

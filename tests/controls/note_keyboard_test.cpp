@@ -28,9 +28,13 @@ class NoteKeyboardTest : public GroupTest {
 protected:
     // Members in list order hold the notes given (-1 for none).
     void makeKeyboard(std::vector<int> notes, int octaves = 2) {
-        keyboard = add(new CNoteKeyboard(CRect(20, 100, 170, 150), &listener, 6, background.get(),
-                                         nullptr, strip.get(), nullptr, CPoint(5, 5), octaves,
-                                         kHeight, 24));
+        keyboard = add(new CNoteKeyboard(CRect(20, 100, 170, 150), &listener, 6,
+                                         {.background = background.get(),
+                                          .markerStrip = strip.get(),
+                                          .drawOrigin = CPoint(5, 5),
+                                          .octaveCount = octaves,
+                                          .keyboardHeight = kHeight,
+                                          .blackKeyHeight = 24}));
         members.assign(notes.size(), nullptr);
         for (size_t i = notes.size(); i-- > 0;) {
             members[i] = addMember(keyboard, long(i), valueOfNote(notes[i]));
@@ -177,8 +181,12 @@ TEST_F(NoteKeyboardTest, OneOctaveAndCountsOutsideTheTablesClamp) {
 }
 
 TEST_F(NoteKeyboardTest, WithoutAMarkerStripTakesNoClicks) {
-    keyboard = add(new CNoteKeyboard(CRect(20, 100, 170, 150), &listener, 6, background.get(),
-                                     nullptr, nullptr, nullptr, CPoint(5, 5), 2, kHeight, 24));
+    keyboard = add(new CNoteKeyboard(CRect(20, 100, 170, 150), &listener, 6,
+                                     {.background = background.get(),
+                                      .drawOrigin = CPoint(5, 5),
+                                      .octaveCount = 2,
+                                      .keyboardHeight = kHeight,
+                                      .blackKeyHeight = 24}));
     members = {addMember(keyboard, 0, 0.0f)};
     click(5, 30);
     keyboard->draw(context());

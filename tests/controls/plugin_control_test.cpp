@@ -11,8 +11,20 @@ class PlainControl : public CPluginControl {
 public:
     PlainControl(CControlListener* listener, CBitmap* background, CBitmap* alt, CBitmap* handle,
                  CBitmap* altHandle, CBitmap* extra)
-        : CPluginControl(CRect(0, 0, 10, 10), listener, 0, background, alt, handle, altHandle,
-                         extra, CPoint(2, 3), CPoint(4, 5), true, true, 0x4001, 50.0f, true, 7) {}
+        : CPluginControl(CRect(0, 0, 10, 10), listener, 0,
+                         {.background = background,
+                          .altBackground = alt,
+                          .handleBitmap = handle,
+                          .altHandleBitmap = altHandle,
+                          .extraBitmap = extra,
+                          .bitmapOffset = CPoint(2, 3),
+                          .drawOrigin = CPoint(4, 5),
+                          .transparentDrawing = true,
+                          .handleTransparent = true,
+                          .styleFlags = 0x4001,
+                          .keySteps = 50.0f,
+                          .wantsTick = true,
+                          .stepArgument = 7}) {}
     void draw(CDrawContext*) override {}
 };
 
@@ -20,8 +32,7 @@ public:
 class TestMember : public CPluginControl, public CGroupMemberLink {
 public:
     TestMember(CControlListener* listener, long tag, CGroupControl* group)
-        : CPluginControl(CRect(0, 0, 1, 1), listener, tag, nullptr, nullptr, nullptr, nullptr,
-                         nullptr, CPoint(), CPoint(), false, false, 0, 0.0f, false, 0) {
+        : CPluginControl(CRect(0, 0, 1, 1), listener, tag, {}) {
         linkInto(group);
         setDirty(false);
     }
@@ -32,8 +43,7 @@ public:
 class TestGroup : public CGroupControl {
 public:
     explicit TestGroup(CControlListener* listener)
-        : CGroupControl(CRect(0, 0, 50, 50), listener, 3, nullptr, nullptr, nullptr, nullptr,
-                        nullptr, CPoint(), CPoint(), false, false, 0, 0.0f, false, 0) {}
+        : CGroupControl(CRect(0, 0, 50, 50), listener, 3, {}) {}
     void draw(CDrawContext*) override { setDirty(false); }
     void mouse(CDrawContext* context, CPoint&) override {
         if (isResetGesture(context->getMouseButtons())) {

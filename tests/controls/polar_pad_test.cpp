@@ -21,8 +21,13 @@ const CRect kPadRect(100, 60, 200, 160);
 class PolarPadTest : public GroupTest {
 protected:
     void makePad(CBitmap* handleBitmap, int handleSize = 8) {
-        pad = add(new CPolarPad(kPadRect, &listener, 4, background.get(), nullptr, handleBitmap,
-                                nullptr, false, 0, 0, 0, 10, 40, handleSize, handleSize));
+        pad = add(new CPolarPad(kPadRect, &listener, 4,
+                                {.background = background.get(),
+                                 .handleBitmap = handleBitmap,
+                                 .innerRadius = 10,
+                                 .outerRadius = 40,
+                                 .handleWidth = handleSize,
+                                 .handleHeight = handleSize}));
         // The later member record holds the angle, the earlier one the distance.
         distance = addMember(pad, 1, 0.0f, 0.3f);
         angle = addMember(pad, 0, 0.5f, 0.6f);
@@ -141,8 +146,13 @@ TEST_F(PolarPadTest, WithoutAHandleBitmapDrawsABlueDotRingedInWhite) {
 }
 
 TEST_F(PolarPadTest, APadWithoutMembersOrRadiusRangeNeitherFailsNorDividesByZero) {
-    pad = add(new CPolarPad(kPadRect, &listener, 4, background.get(), nullptr, handle.get(),
-                            nullptr, false, 0, 0, 0, 20, 20, 8, 8));
+    pad = add(new CPolarPad(kPadRect, &listener, 4,
+                            {.background = background.get(),
+                             .handleBitmap = handle.get(),
+                             .innerRadius = 20,
+                             .outerRadius = 20,
+                             .handleWidth = 8,
+                             .handleHeight = 8}));
     press(pad, CPoint(150, 140), os::kButtonLeft);
     pad->draw(context());
     EXPECT_TRUE(listener.calls.empty());
@@ -160,9 +170,16 @@ TEST_F(PolarPadTest, APadWithoutMembersOrRadiusRangeNeitherFailsNorDividesByZero
 class SectorPadTest : public PolarPadTest {
 protected:
     void makeSectorPad(int sizeCount, CBitmap* strip, int handleSize = 6) {
-        sector = add(new CSectorPad(kPadRect, &listener, 4, background.get(), nullptr, strip,
-                                    nullptr, false, 0, 0, 0, 10, 40, handleSize, handleSize,
-                                    sectorImage.get(), altSectorImage.get(), sizeCount));
+        sector = add(new CSectorPad(kPadRect, &listener, 4,
+                                    {.pad = {.background = background.get(),
+                                             .handleBitmap = strip,
+                                             .innerRadius = 10,
+                                             .outerRadius = 40,
+                                             .handleWidth = handleSize,
+                                             .handleHeight = handleSize},
+                                     .sectorBitmap = sectorImage.get(),
+                                     .altSectorBitmap = altSectorImage.get(),
+                                     .sizeCount = sizeCount}));
         width = addMember(sector, 3, 0.0f);
         handleSize_ = addMember(sector, 2, 0.0f);
         distance = addMember(sector, 1, 1.0f);
@@ -242,17 +259,27 @@ TEST_F(SectorPadTest, TheSizeValuePicksAnImageFromTheStrip) {
 
 TEST_F(SectorPadTest, WithoutSectorBitmapOrItsLaterMembersShowsNoSector) {
     // Only angle and distance: the handle at its base size, no sector.
-    sector = add(new CSectorPad(kPadRect, &listener, 4, background.get(), nullptr, nullptr,
-                                nullptr, false, 0, 0, 0, 10, 40, 6, 6, sectorImage.get(), nullptr,
-                                3));
+    sector = add(new CSectorPad(kPadRect, &listener, 4,
+                                {.pad = {.background = background.get(),
+                                         .innerRadius = 10,
+                                         .outerRadius = 40,
+                                         .handleWidth = 6,
+                                         .handleHeight = 6},
+                                 .sectorBitmap = sectorImage.get(),
+                                 .sizeCount = 3}));
     distance = addMember(sector, 1, 1.0f);
     angle = addMember(sector, 0, 0.0f);
     sector->draw(context());
     EXPECT_EQ(sectorPixels(), 0);
     EXPECT_EQ(boundsOf(kPadRect, kDot), CRect(147, 147, 153, 153)) << "the dot at its base size";
 
-    auto* bare = add(new CSectorPad(kPadRect, &listener, 4, background.get(), nullptr, nullptr,
-                                    nullptr, false, 0, 0, 0, 10, 40, 6, 6, nullptr, nullptr, 3));
+    auto* bare = add(new CSectorPad(kPadRect, &listener, 4,
+                                    {.pad = {.background = background.get(),
+                                             .innerRadius = 10,
+                                             .outerRadius = 40,
+                                             .handleWidth = 6,
+                                             .handleHeight = 6},
+                                     .sizeCount = 3}));
     for (long tag : {3, 2, 1, 0}) addMember(bare, tag, 1.0f);
     bare->draw(context());
     EXPECT_EQ(sectorPixels(), 0);

@@ -19,8 +19,14 @@ class RotaryKnobTest : public ControlTest {
 protected:
     CRotaryKnob* makeKnob(int start = 225, int end = 135, float keySteps = 10.0f,
                           CBitmap* alt = nullptr) {
-        return add(new CRotaryKnob(CRect(100, 100, 140, 140), &listener, 3, 64, 40, strip.get(),
-                                   alt, start, end, CPoint(), keySteps, 0));
+        return add(new CRotaryKnob(CRect(100, 100, 140, 140), &listener, 3,
+                                   {.frameCount = 64,
+                                    .frameHeight = 40,
+                                    .frameStrip = strip.get(),
+                                    .altFrameStrip = alt,
+                                    .startAngle = start,
+                                    .endAngle = end,
+                                    .keySteps = keySteps}));
     }
     BitmapRef strip = stripBitmap(40, 40, 64, kStrip);
 };
@@ -122,9 +128,14 @@ TEST_F(RotaryKnobTest, AFrameBeyondTheStripsReachDrawsNothing) {
     openFrame();
     const std::vector<uint32_t> before = frame->pixels();
     for (const int frameHeight : {INT32_MAX, INT32_MIN, 1 << 30}) {
-        auto* knob = add(new CRotaryKnob(CRect(100, 100, 140, 140), &listener, 3, INT32_MAX,
-                                         frameHeight, strip.get(), nullptr, 225, 135, CPoint(0, 7),
-                                         10.0f, 0));
+        auto* knob = add(new CRotaryKnob(CRect(100, 100, 140, 140), &listener, 3,
+                                         {.frameCount = INT32_MAX,
+                                          .frameHeight = frameHeight,
+                                          .frameStrip = strip.get(),
+                                          .startAngle = 225,
+                                          .endAngle = 135,
+                                          .bitmapOffset = CPoint(0, 7),
+                                          .keySteps = 10.0f}));
         knob->setValue(1.0f);
         knob->draw(context());
         EXPECT_EQ(frame->pixels(), before) << frameHeight;

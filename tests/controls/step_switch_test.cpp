@@ -15,13 +15,17 @@ constexpr uint32_t kAltStrip = 0x200000;
 class StepSwitchTest : public ControlTest {
 protected:
     CHorizontalStepSwitch* makeHorizontal(CBitmap* background = nullptr, CBitmap* alt = nullptr) {
-        return add(new CHorizontalStepSwitch(CRect(50, 40, 150, 60), &listener, 2, 20, 5,
-                                             background ? background : across.get(), alt,
-                                             CPoint()));
+        return add(new CHorizontalStepSwitch(
+            CRect(50, 40, 150, 60), &listener, 2,
+            {.frameHeight = 20,
+             .positionCount = 5,
+             .frameStrip = background ? background : across.get(),
+             .altFrameStrip = alt}));
     }
     CVerticalStepSwitch* makeVertical() {
-        return add(new CVerticalStepSwitch(CRect(200, 100, 220, 160), &listener, 2, 60, 3,
-                                           upright.get(), nullptr, CPoint()));
+        return add(new CVerticalStepSwitch(
+            CRect(200, 100, 220, 160), &listener, 2,
+            {.frameHeight = 60, .positionCount = 3, .frameStrip = upright.get()}));
     }
     float valueAfterClick(CHorizontalStepSwitch* s, CPoint where) {
         press(s, where, os::kButtonLeft);
@@ -140,8 +144,8 @@ TEST_F(StepSwitchTest, DrawsTheTruncatedPositionsFrame) {
 }
 
 TEST_F(StepSwitchTest, WithoutAStripItDrawsNothingAndIgnoresPresses) {
-    auto* s = add(new CHorizontalStepSwitch(CRect(50, 40, 150, 60), &listener, 2, 20, 5, nullptr,
-                                            nullptr, CPoint()));
+    auto* s = add(new CHorizontalStepSwitch(CRect(50, 40, 150, 60), &listener, 2,
+                                            {.frameHeight = 20, .positionCount = 5}));
     const std::vector<uint32_t> before = frame->pixels();
     s->draw(context());
     EXPECT_EQ(frame->pixels(), before);
@@ -152,8 +156,9 @@ TEST_F(StepSwitchTest, WithoutAStripItDrawsNothingAndIgnoresPresses) {
 }
 
 TEST_F(StepSwitchTest, FewerThanTwoPositionsLeaveTheValueAlone) {
-    auto* s = add(new CHorizontalStepSwitch(CRect(50, 40, 150, 60), &listener, 2, 20, 1,
-                                            across.get(), nullptr, CPoint()));
+    auto* s = add(new CHorizontalStepSwitch(
+        CRect(50, 40, 150, 60), &listener, 2,
+        {.frameHeight = 20, .positionCount = 1, .frameStrip = across.get()}));
     s->setValue(0.0f);
     press(s, CPoint(120, 50), os::kButtonLeft);
     s->onKey(kKeyRight, {});

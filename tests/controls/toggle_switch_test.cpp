@@ -16,8 +16,9 @@ constexpr uint32_t kLower = kHalves + 1;
 class ToggleSwitchTest : public ControlTest {
 protected:
     CToggleSwitch* makeSwitch(uint32_t style = 0, CBitmap* alt = nullptr) {
-        return add(new CToggleSwitch(CRect(10, 10, 30, 40), &listener, 1, halves.get(), alt,
-                                     style));
+        return add(new CToggleSwitch(
+            CRect(10, 10, 30, 40), &listener, 1,
+            {.background = halves.get(), .altBackground = alt, .styleFlags = style}));
     }
     bool drawsUpper(CToggleSwitch* s) {
         s->draw(context());

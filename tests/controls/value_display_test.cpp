@@ -25,8 +25,12 @@ class ValueDisplayTest : public ControlTest {
 protected:
     // Configured as the layout configures its displays.
     CValueDisplay* makeDisplay(uint32_t styleFlags = 0, int offset = 0, CBitmap* background = nullptr) {
-        auto* display = add(new CValueDisplay(kRect, &listener, 0, background, nullptr, nullptr,
-                                              100, offset, styleFlags, 100.0f, 0));
+        auto* display = add(new CValueDisplay(kRect, &listener, 0,
+                                              {.background = background,
+                                               .displayScale = 100,
+                                               .displayOffset = offset,
+                                               .styleFlags = styleFlags,
+                                               .keySteps = 100.0f}));
         display->setFontId(0);
         display->setTextColour(kBlackCColor);
         display->setBackgroundColour(fromPixel(kFill));
@@ -105,8 +109,8 @@ TEST_F(ValueDisplayTest, DrawsTheTextOverTheFillOrTheBackground) {
 }
 
 TEST_F(ValueDisplayTest, HiddenDisplayDrawsNothingAndStartsClean) {
-    CValueDisplay* display = add(new CValueDisplay(kRect, &listener, 0, nullptr, nullptr, nullptr,
-                                                   100, 0, 0x1000, 100.0f, 0));
+    CValueDisplay* display = add(new CValueDisplay(
+        kRect, &listener, 0, {.displayScale = 100, .styleFlags = 0x1000, .keySteps = 100.0f}));
     EXPECT_FALSE(display->isDirty());
     display->setValue(0.3f);
     display->draw(context());

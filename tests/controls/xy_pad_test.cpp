@@ -16,9 +16,13 @@ constexpr uint32_t kAltPad = 0x602040;
 class XYPadTest : public GroupTest {
 protected:
     void makePad(uint32_t styleFlags = 0, CBitmap* altBackground = nullptr) {
-        pad = add(new CXYPad(CRect(20, 30, 120, 110), &listener, 3, background.get(),
-                             altBackground, handle.get(), nullptr, 0, 72, 0, 90, false, false,
-                             styleFlags));
+        pad = add(new CXYPad(CRect(20, 30, 120, 110), &listener, 3,
+                             {.background = background.get(),
+                              .altBackground = altBackground,
+                              .handleBitmap = handle.get(),
+                              .bottomLimit = 72,
+                              .rightLimit = 90,
+                              .styleFlags = styleFlags}));
         // The earlier member record holds the horizontal value, the later one the vertical.
         horizontal = addMember(pad, 0, 0.5f, 0.25f);
         vertical = addMember(pad, 1, 0.5f, 0.75f);
@@ -161,8 +165,7 @@ TEST_F(XYPadTest, CtrlClickResetsBothMembersAndNothingElse) {
 }
 
 TEST_F(XYPadTest, APadWithoutMembersOrHandleStillDragsAndDraws) {
-    pad = add(new CXYPad(CRect(20, 30, 120, 110), &listener, 3, background.get(), nullptr,
-                         nullptr, nullptr, 0, 0, 0, 0, false, false, 0));
+    pad = add(new CXYPad(CRect(20, 30, 120, 110), &listener, 3, {.background = background.get()}));
     press(pad, CPoint(50, 50), os::kButtonLeft, {{60, 60, os::kButtonLeft}});
     EXPECT_TRUE(listener.calls.empty());
     EXPECT_EQ(editGestures().size(), 2u);

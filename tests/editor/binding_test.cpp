@@ -74,8 +74,8 @@ TEST_F(BindingTest, OpeningGivesEveryControlItsParameterDefaultAndStepRule) {
     EXPECT_EQ(rect->right, 320);
     EXPECT_EQ(rect->bottom, 255);
     EXPECT_EQ(editor->getFrame()->getBackground(), editor->bitmap(1));
-    EXPECT_EQ(editor->getFrame()->viewCount(), kControlCount);
-    for (int i = 0; i < kControlCount; ++i) {
+    EXPECT_EQ(editor->getFrame()->viewCount(), 10);
+    for (int i = 0; i < 10; ++i) {
         ASSERT_NE(control(i), nullptr);
         EXPECT_FLOAT_EQ(control(i)->getValue(), effect->getParameter(i / 2)) << i;
         EXPECT_FLOAT_EQ(control(i)->getDefaultValue(), defaults[i / 2]) << i;
@@ -152,7 +152,7 @@ TEST_F(BindingTest, AnIndexOfNoControlStillPostsAnUpdate) {
     ASSERT_FALSE(editor->isUpdatePosted());
     effect->setParameter(7, 0.5f);
     EXPECT_TRUE(editor->isUpdatePosted());
-    for (int i = 0; i < kControlCount; ++i) EXPECT_NE(control(i)->getValue(), 0.5f) << i;
+    for (int i = 0; i < 10; ++i) EXPECT_NE(control(i)->getValue(), 0.5f) << i;
 }
 
 TEST_F(BindingTest, TheUpArrowOverAFaderStepsItsParameterAndTellsTheHost) {
@@ -202,7 +202,7 @@ protected:
         ControlSpec beyond = probeRecord(5, 40, 0, 10, 10);
         beyond.initialValue = 0.6f;
         records = {local, probeRecord(0, 20, 0, 10, 10), local, beyond, beyond};
-        editor = new CEffectEditor(&effect, layoutOf(records));
+        editor = new CEffectEditor(&effect, effect, layoutOf(records));
         ASSERT_TRUE(editor->open(os::headless::addFakeWindow(nullptr, {320, 255}, true)));
     }
     CProbeControl* probe(int index) { return static_cast<CProbeControl*>(editor->control(index)); }
@@ -243,7 +243,7 @@ TEST(StepRuleBinding, NumbersOutsideTheTableGiveTheBuiltInRule) {
         records.back().stepFunctionIndex = number;
     }
     TestEffect effect;
-    auto* editor = new CEffectEditor(&effect, layoutOf(records));
+    auto* editor = new CEffectEditor(&effect, effect, layoutOf(records));
     ASSERT_TRUE(editor->open(os::headless::addFakeWindow(nullptr, {320, 255}, true)));
     const KeyStepFn expected[] = {KeyStepTable[0], KeyStepTable[8], nullptr,
                                   nullptr,         nullptr,         nullptr};

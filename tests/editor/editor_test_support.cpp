@@ -13,7 +13,7 @@ CPluginControl* buildProbe(const FactoryInput& in) { return new CProbeControl(in
 
 std::vector<FactoryRow> makeProbeRows() {
     std::vector<FactoryRow> rows(FactoryTable, FactoryTable + kFactoryRowCount);
-    rows.push_back({kProbeKind, buildProbe});
+    rows.push_back({ControlKind(kProbeKind), buildProbe});
     return rows;
 }
 

@@ -10,6 +10,7 @@
 #include "controls/plugin_control.h"
 #include "editor/control_factory.h"
 #include "editor/control_layout.h"
+#include "editor/editor_parameters.h"
 #include "editor/effect_editor.h"
 #include "platform/os/headless.h"
 #include "platform/vst2/audio_effect.h"
@@ -36,9 +37,11 @@ ProbeScript& probeScript();
 class CProbeControl : public CPluginControl {
 public:
     CProbeControl(const FactoryInput& in)
-        : CPluginControl(in.rect, in.listener, in.record.tag, nullptr, nullptr, nullptr, nullptr,
-                         nullptr, CPoint(), CPoint(), false, false, in.record.styleFlags,
-                         in.record.keySteps, probeScript().wantsTick, in.record.stepArgument),
+        : CPluginControl(in.rect, in.listener, in.record.tag,
+                         {.styleFlags = in.record.styleFlags,
+                          .keySteps = in.record.keySteps,
+                          .wantsTick = probeScript().wantsTick,
+                          .stepArgument = in.record.stepArgument}),
           index(in.index) {}
 
     void draw(CDrawContext*) override {
@@ -111,7 +114,7 @@ std::vector<ControlSpec> probeCopyOfPluginLayout();
 EditorLayout layoutOf(const std::vector<ControlSpec>& records);
 
 // Five parameters that it stores and reports to its editor; records user edits.
-class TestEffect : public AudioEffectX {
+class TestEffect : public AudioEffectX, public CEditorParameters {
 public:
     TestEffect() : AudioEffectX(nullptr, 1, 5) {}
 
@@ -127,6 +130,14 @@ public:
         if (failAutomation) throw std::runtime_error("automation failed");
         setParameter(index, value);
     }
+
+    int32_t parameterCount() override { return 5; }
+    float parameterValue(int32_t index) override { return getParameter(index); }
+    float parameterDefault(int32_t index) override {
+        const float defaults[5] = {0.2f, 0.35f, 0.0f, 0.25f, 0.36f};
+        return index >= 0 && index < 5 ? defaults[index] : 0.0f;
+    }
+    void editParameter(int32_t index, float value) override { setParameterAutomated(index, value); }
 
     struct Edit {
         int32_t index;

@@ -1,6 +1,7 @@
 // The editor's idle loop on the headless system: hover and highlight, focus, the
 // 100 ms tick, arrow-key polling, the error reports, and layouts with gaps.
 #include <algorithm>
+#include <thread>
 #include <utility>
 
 #include <gmock/gmock.h>
@@ -22,7 +23,7 @@ protected:
 
     void openWith(std::vector<ControlSpec> layoutRecords) {
         records = std::move(layoutRecords);
-        editor = new CEffectEditor(&effect, layoutOf(records));  // owned by the effect
+        editor = new CEffectEditor(&effect, effect, layoutOf(records));  // owned by the effect
         ASSERT_TRUE(editor->open(windows.parent));
         state().focus = windows.parent;
         idle();  // the first full draw
@@ -237,7 +238,7 @@ TEST_F(EditorIdleTest, ClosedEditorIgnoresIdleAndParametersAndReopensWithNewCont
 
 TEST_F(EditorIdleTest, OpenAnswersFalseAndKeepsNothingWhenTheSystemMakesNoWindow) {
     records = probeCopyOfPluginLayout();
-    editor = new CEffectEditor(&effect, layoutOf(records));
+    editor = new CEffectEditor(&effect, effect, layoutOf(records));
     state().refuseWindows = true;
     EXPECT_FALSE(editor->open(windows.parent));
     EXPECT_FALSE(editor->isEditorOpen());
@@ -280,6 +281,32 @@ TEST_F(EditorIdleTest, ALayoutWithRecordsThatYieldNoControlIsWalkedAroundThem) {
     EXPECT_FLOAT_EQ(editor->control(0)->getValue(), 0.75f);
     EXPECT_TRUE(state().messageBoxes.empty());
     editor->close();
+}
+
+// Forty records, each with a tag of its own: every one is built and hovered, and values
+// posted from another thread reach the records past the first 32 at the next idle.
+TEST_F(EditorIdleTest, ALayoutOfFortyRecordsBuildsAndFollowsEveryOne) {
+    std::vector<ControlSpec> grid;
+    for (int i = 0; i < 40; ++i) {
+        grid.push_back(probeRecord(i, (i % 10) * 30, (i / 10) * 30, 20, 20));
+    }
+    openWith(grid);
+    EXPECT_EQ(editor->getFrame()->viewCount(), 40);
+    ASSERT_NE(editor->control(39), nullptr);
+    pointAt(275, 95);
+    idle();
+    EXPECT_EQ(editor->hoveredControl(), 39);
+
+    std::thread([&] {
+        effect.setParameter(33, 0.25f);
+        effect.setParameter(39, 0.75f);
+    }).join();
+    EXPECT_FLOAT_EQ(editor->control(39)->getValue(), 0.0f);
+    idle();
+    EXPECT_FLOAT_EQ(editor->control(33)->getValue(), 0.25f);
+    EXPECT_FLOAT_EQ(editor->control(39)->getValue(), 0.75f);
+    EXPECT_FLOAT_EQ(editor->control(1)->getValue(), effect.getParameter(1));
+    EXPECT_FLOAT_EQ(editor->control(38)->getValue(), 0.0f);
 }
 
 TEST_F(EditorIdleTest, OnKeyDownAnswersOneForEveryKey) {

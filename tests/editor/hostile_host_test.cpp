@@ -161,7 +161,7 @@ TEST_F(HostileHostTest, ASecondOpenReplacesTheFirstWindow) {
     for (void* window : {parent, otherParent, parent, otherParent}) ASSERT_EQ(open(window), 1);
     ASSERT_EQ(state().windows.size(), 1u);
     EXPECT_EQ(state().windows[0]->parent, otherParent);
-    EXPECT_EQ(editor()->getFrame()->viewCount(), kControlCount);
+    EXPECT_EQ(editor()->getFrame()->viewCount(), 10);
     idle();
     EXPECT_TRUE(editor()->isEditorOpen());
     close();

@@ -197,17 +197,44 @@ TEST_F(FactoryTest, KindsOutsideTheLibraryAndMembersWithoutTheirGroupYieldNothin
     }
 }
 
-TEST_F(FactoryTest, DisplayOnlyKindsGetNoListener) {
-    for (int32_t kind : {18, 19, 20, 21, 22}) {
+TEST(FactoryTable, NamesTheDisplayOnlyKindsAndEveryMembersGroupKind) {
+    struct Row {
+        int32_t kind;
+        bool displaysOnly;
+        int32_t groupKind;  // -1: not a member
+    };
+    const Row rows[] = {
+        {0, false, -1},  {1, false, -1},  {2, false, -1},  {3, false, -1},  {4, false, -1},
+        {5, false, 4},   {6, false, -1},  {7, false, 6},   {8, false, -1},  {9, false, -1},
+        {10, false, -1}, {11, false, -1}, {12, false, -1}, {13, false, -1}, {14, false, 13},
+        {15, false, -1}, {16, false, 15}, {17, false, -1}, {18, false, 17}, {19, true, -1},
+        {20, true, -1},  {21, true, -1},  {22, false, -1}, {23, false, 22},
+    };
+    ASSERT_EQ(kFactoryRowCount, 24);
+    for (int i = 0; i < 24; ++i) {
+        const FactoryRow& row = FactoryTable[i];
+        EXPECT_EQ(int32_t(row.kind), rows[i].kind) << i;
+        EXPECT_EQ(row.displaysOnly, rows[i].displaysOnly) << i;
+        EXPECT_EQ(row.memberOf ? int32_t(*row.memberOf) : -1, rows[i].groupKind) << i;
+    }
+}
+
+TEST_F(FactoryTest, DisplayOnlyRowsBuildWithoutTheListener) {
+    struct Case {
+        bool displaysOnly;
+        bool listened;
+    };
+    for (const Case& c : {Case{true, false}, Case{false, true}}) {
         ControlSpec record = probeRecord(0, 0, 0, 10, 10);
-        record.kind = kind;
-        const FactoryRow rows[] = {{kind, [](const FactoryInput& in) -> CPluginControl* {
+        record.kind = 19;
+        const FactoryRow rows[] = {{ControlKind(19),
+                                    [](const FactoryInput& in) -> CPluginControl* {
                                         return new editor_test::CProbeControl(in);
-                                    }}};
+                                    },
+                                    c.displaysOnly}};
         auto* control = build<CPluginControl>({record}, 0, rows, 1);
         ASSERT_NE(control, nullptr);
-        const bool displaysOnly = kind >= 19 && kind <= 21;
-        EXPECT_EQ(control->getListener(), displaysOnly ? nullptr : &listener) << kind;
+        EXPECT_EQ(control->getListener(), c.listened ? &listener : nullptr) << c.displaysOnly;
     }
 }
 

@@ -125,8 +125,7 @@ TEST_F(FactoryTest, MetersAndFrameDisplaysTakeTheirWordsAndNoListener) {
 class CTestGroup : public CGroupControl {
 public:
     explicit CTestGroup(const FactoryInput& in)
-        : CGroupControl(in.rect, in.listener, in.record.tag, nullptr, nullptr, nullptr, nullptr,
-                        nullptr, CPoint(), CPoint(), false, false, 0, 0.0f, false, 0) {}
+        : CGroupControl(in.rect, in.listener, in.record.tag, {}) {}
     void draw(CDrawContext*) override { setDirty(false); }
 };
 
@@ -135,7 +134,7 @@ CPluginControl* testGroup(const FactoryInput& in) { return new CTestGroup(in); }
 // The test's group rows come first, so they hold whatever rows the product adds.
 std::vector<FactoryRow> rowsWithTestGroups() {
     std::vector<FactoryRow> rows;
-    for (int32_t kind : {4, 6, 13, 15, 17, 22}) rows.push_back({kind, testGroup});
+    for (int32_t kind : {4, 6, 13, 15, 17, 22}) rows.push_back({ControlKind(kind), testGroup});
     rows.insert(rows.end(), FactoryTable, FactoryTable + kFactoryRowCount);
     return rows;
 }
@@ -215,7 +214,7 @@ TEST_F(FactoryTest, EveryMemberKindFindsItsOwnGroupKindAndCurvesGetCurveMembers)
 
 TEST_F(FactoryTest, AMemberOfAGroupRecordThatBuiltNothingYieldsNothing) {
     // The group record exists but its row builds no control.
-    std::vector<FactoryRow> rows = {{13, [](const FactoryInput&) -> CPluginControl* {
+    std::vector<FactoryRow> rows = {{ControlKind(13), [](const FactoryInput&) -> CPluginControl* {
                                          return nullptr;
                                      }}};
     rows.insert(rows.end(), FactoryTable, FactoryTable + kFactoryRowCount);

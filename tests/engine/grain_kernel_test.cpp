@@ -20,43 +20,63 @@ const char* kernelName(Kernel kernel)
     return kernel == Kernel::replacing ? "processReplacing" : "process";
 }
 
-int grainSizeOf(const WarpEngine& engine)
-{
-    const int length = std::max(static_cast<int>(engine.grainLength), 2);
-    return 2 * (length / 2);
-}
+// The write position after a sample, where it does not simply move on by one: it went
+// past the end of the grain and starts again at the grain's middle.
+struct Wrap {
+    int sample;
+    float grainLength;
+    int32_t writePos;
+};
 
 TEST(GrainKernel, GrainLengthRampsUpAfterConstruction)
 {
+    // The length climbs from 0 by one a sample to the default's 102. Grains of lengths
+    // 1 to 3 are 2 samples long, so the position wraps to 1 after each; from length 4
+    // on it keeps ahead of the grain's end until the length holds at 102; then it wraps
+    // to 51 every 51 samples.
+    const Wrap wraps[] = {{1, 2, 1}, {2, 3, 1}, {103, 102, 51}, {154, 102, 51}};
     EnginePtr engine = makeEngine(kDefaults);
     Stereo sample(1);
-    int previousN = 2;
-    for (int i = 0; i < 300; ++i) {
-        const int32_t writePos = engine->writePos;
+    int32_t writePos = engine->writePos;
+    const Wrap* wrap = wraps;
+    for (int i = 0; i < 160; ++i) {
         process(engine.get(), Kernel::replacing, sample);
-        const int n = grainSizeOf(*engine);
-        // 2, 2, 2, 4, 4, 6, 6, ... up to 102.
-        EXPECT_EQ(n, std::min(std::max(2 * ((i + 1) / 2), 2), 102)) << "sample " << i;
-        if (writePos + 1 >= n)
-            EXPECT_EQ(engine->writePos, n / 2) << "sample " << i;
-        else
-            EXPECT_EQ(engine->writePos, writePos + 1) << "sample " << i;
-        EXPECT_GE(n, previousN);
-        previousN = n;
+        EXPECT_EQ(engine->grainLength, std::min(i + 1, 102)) << "sample " << i;
+        if (wrap != std::end(wraps) && wrap->sample == i) {
+            EXPECT_EQ(engine->grainLength, wrap->grainLength) << "sample " << i;
+            writePos = wrap++->writePos;
+        } else {
+            ++writePos;
+        }
+        ASSERT_EQ(engine->writePos, writePos) << "sample " << i;
     }
+    EXPECT_EQ(wrap, std::end(wraps));
 }
 
 TEST(GrainKernel, WarpDropShrinksTheGrainTwoSamplesEveryTwo)
 {
     EnginePtr engine = makeEngine(Settings{1.0f, 0.35f, 0, 0, 0.36f});
     process(engine.get(), Kernel::replacing, noise(1000, 3, 0.5f));
-    ASSERT_EQ(grainSizeOf(*engine), 512);
+    ASSERT_EQ(engine->grainLength, 512.0f);
+    ASSERT_EQ(engine->writePos, 486);
+    // Down to 256, one a sample. Each wrap lands on the middle of the even size at or
+    // below the length: 498 for 499, 374 for 374, 280 for 281.
+    const Wrap wraps[] = {{12, 499, 249}, {137, 374, 187}, {230, 281, 140}};
     setUp(engine.get(), Settings{0.5f, 0.35f, 0, 0, 0.36f});
+    int32_t writePos = engine->writePos;
+    const Wrap* wrap = wraps;
     for (int i = 0; i < 300; ++i) {
         process(engine.get(), Kernel::replacing, noise(1, 4 + i, 0.5f));
-        EXPECT_EQ(grainSizeOf(*engine), std::max(512 - 2 * ((i + 2) / 2), 256)) << "sample " << i;
-        EXPECT_LT(engine->writePos, grainSizeOf(*engine));
+        EXPECT_EQ(engine->grainLength, std::max(511 - i, 256)) << "sample " << i;
+        if (wrap != std::end(wraps) && wrap->sample == i) {
+            EXPECT_EQ(engine->grainLength, wrap->grainLength) << "sample " << i;
+            writePos = wrap++->writePos;
+        } else {
+            ++writePos;
+        }
+        ASSERT_EQ(engine->writePos, writePos) << "sample " << i;
     }
+    EXPECT_EQ(wrap, std::end(wraps));
 }
 
 // Warp 0, Pitch 1/3, Filter 0 and no reverb: grains of two samples pass unchanged, two

@@ -29,19 +29,17 @@ constexpr uint32_t kOpcodeSpan = 80;
 // The largest record any request takes (speaker arrangements) fits well inside this.
 constexpr size_t kScratchBytes = 2048;
 
-// Where the plug-in writes a text, the buffer a host gives: at least what the
-// interface announces, and where the plug-in's texts are longer than that (its
-// parameter names are nine bytes with their terminator, program names up to 28)
-// the larger size that hosts give and the plug-in promises to stay within.
+// Where the plug-in writes a text, the buffer a careful host gives: what the
+// interface announces, and the terminator.
 size_t outputTextCapacity(int32_t opcode) {
     switch (opcode) {
     case effGetProgramName:
     case effGetProgramNameIndexed:
-        return vst2::kHostProgramNameCapacity;
+        return vst2::kProgramNameCapacity;
     case effGetParamLabel:
     case effGetParamDisplay:
     case effGetParamName:
-        return vst2::kHostParamTextCapacity;
+        return vst2::kParamTextCapacity;
     case effGetEffectName:
         return kVstMaxEffectNameLen;
     case effGetVendorString:

@@ -65,7 +65,7 @@ ControlSpec gRecords[kControlCount];
 const EditorLayout gLayout = {gRecords, kControlCount, FactoryTable, kFactoryRowCount};
 
 AEffEditor* createLayoutEditor(AudioEffectX* effect) {
-    auto* editor = new CEffectEditor(effect, gLayout);
+    auto* editor = new CEffectEditor(effect, *static_cast<CEffect*>(effect), gLayout);
     if (!editor->bitmapsLoaded()) {
         delete editor;
         return nullptr;

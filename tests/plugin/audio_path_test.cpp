@@ -96,6 +96,26 @@ TEST(AudioPath, TwoStoresBeforeABlockMakeOneSetUp)
     EXPECT_TRUE(output == expected);
 }
 
+TEST(AudioPath, ASampleRateBetweenTwoStoresSetsUpNothingOfThem)
+{
+    // The room size moved away and back around a rate change: the next block sees the
+    // old value, so the room must not have been cleared on the way.
+    const StereoBuffer input = makeTestSignal(kHalfSecond);
+    auto steady = newEffect();
+    const StereoBuffer expected = render(*steady, input, EntryPoint::Replacing, fixedBlocks(1024));
+
+    auto nudged = newEffect();
+    const StereoBuffer output =
+        render(*nudged, input, EntryPoint::Replacing, fixedBlocks(1024), [&](size_t start) {
+            if (start == 8192) {
+                nudged->setParameter(4, 0.9f);
+                nudged->dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
+                nudged->setParameter(4, 0.36f);
+            }
+        });
+    EXPECT_TRUE(output == expected);
+}
+
 TEST(AudioPath, OutputDoesNotDependOnBlockSizes)
 {
     const StereoBuffer input = makeTestSignal(kHalfSecond);

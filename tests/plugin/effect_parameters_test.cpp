@@ -1,6 +1,8 @@
 // Parameters and programs through the record: defaults, texts, out-of-range requests,
 // the program store and the error reports.
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "tests/plugin/effect_fixture.h"
 
@@ -130,14 +132,51 @@ TEST_F(EffectTest, LongProgramNamesAreCut)
         longName[i] = static_cast<char>('a' + i % 26);
     }
     effect->dispatch(effSetProgramName, 0, 0, longName.data());
-    EXPECT_EQ(effect->text(effGetProgramName), longName.substr(0, 27));
-    EXPECT_EQ(effect->text(effGetProgramNameIndexed, 0), longName.substr(0, 27));
+    EXPECT_EQ(effect->text(effGetProgramName), longName.substr(0, 24));
+    EXPECT_EQ(effect->text(effGetProgramNameIndexed, 0), longName.substr(0, 24));
     EXPECT_EQ(effect->text(effGetProgramNameIndexed, 1), "Default") << "the next record is intact";
     EXPECT_EQ(programValues(*effect, 1), std::vector<float>(kNumParams, 0.0f));
 
-    std::string exact(27, 'e');
+    std::string exact(24, 'e');
     effect->dispatch(effSetProgramName, 0, 0, exact.data());
     EXPECT_EQ(effect->text(effGetProgramName), exact);
+}
+
+// Hosts that allocate what the interface announces, eight characters for a
+// parameter's texts and 24 for a program's name, each with its terminator: the
+// texts are cut there, and the bytes after the buffer stay as they were.
+TEST_F(EffectTest, TextsFitBuffersOfTheAnnouncedSizes)
+{
+    effect->setParameter(0, 1.0e30f);
+    effect->setParameter(1, -0.25f);
+    const std::string longName(40, 'p');
+    effect->dispatch(effSetProgramName, 0, 0, const_cast<char*>(longName.c_str()));
+    struct Case {
+        int32_t opcode;
+        int32_t index;
+        size_t size;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {effGetParamDisplay, 0, 9, "10000000"},
+        {effGetParamDisplay, 1, 9, "-0.25000"},
+        {effGetParamDisplay, 2, 9, "0.00000"},
+        {effGetParamName, 3, 9, " RevAmt "},
+        {effGetParamLabel, 4, 9, " RoomSz "},
+        {effGetProgramName, 0, 25, "pppppppppppppppppppppppp"},
+        {effGetProgramNameIndexed, 0, 25, "pppppppppppppppppppppppp"},
+        {effGetProgramNameIndexed, 1, 25, "Default"},
+    };
+    constexpr size_t kGuard = 16;
+    for (const Case& c : cases) {
+        std::vector<char> buffer(c.size + kGuard, '#');
+        effect->dispatch(c.opcode, c.index, 0, buffer.data());
+        const std::string written(buffer.data(), strnlen(buffer.data(), c.size));
+        EXPECT_LT(written.size(), c.size) << c.opcode << " " << c.index << ": no terminator";
+        EXPECT_EQ(written, c.expected) << c.opcode << " " << c.index;
+        EXPECT_EQ(std::string(buffer.data() + c.size, kGuard), std::string(kGuard, '#'))
+            << c.opcode << " " << c.index << " wrote past " << c.size << " bytes";
+    }
 }
 
 TEST_F(EffectTest, EditorFailureIsReportedAndContained)

@@ -99,7 +99,7 @@ TEST_F(SetUpTimingTest, EveryKindOfStoreSetsUpAtTheNextBlock)
     }
 }
 
-TEST_F(SetUpTimingTest, SampleRateSetsUpAtOnceAndLeavesTheFlag)
+TEST_F(SetUpTimingTest, SampleRateSetsUpAtOnceUnlessAStoreIsPending)
 {
     block();
     effect->dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
@@ -110,16 +110,17 @@ TEST_F(SetUpTimingTest, SampleRateSetsUpAtOnceAndLeavesTheFlag)
 
     effect->setParameter(4, 0.9f);
     effect->dispatch(effSetSampleRate, 0, 0, nullptr, 96000.0f);
-    EXPECT_EQ(setUps(), 4u);
-    EXPECT_EQ(lastSetUp().roomSize, 0.9f);
+    EXPECT_EQ(setUps(), 3u) << "a pending store is the next block's";
+    effect->setParameter(4, 0.5f);
     block();
-    EXPECT_EQ(setUps(), 5u) << "a raised flag stays raised";
+    ASSERT_EQ(setUps(), 4u) << "a raised flag stays raised";
+    EXPECT_EQ(lastSetUp().roomSize, 0.5f);
 
     effect->dispatch(effSetBlockSizeAndSampleRate, 0, 512, nullptr, 22050.0f);
     effect->dispatch(effMainsChanged, 0, 0);
     effect->dispatch(effMainsChanged, 0, 1);
     block();
-    EXPECT_EQ(setUps(), 5u) << "the combined request, suspend and resume set nothing up";
+    EXPECT_EQ(setUps(), 4u) << "the combined request, suspend and resume set nothing up";
 }
 
 TEST_F(SetUpTimingTest, KernelsRunOverTheBlockWithDenormalsFlushed)

@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-#include "plugin/parameter_table.h"
+#include "core/parameter_table.h"
 
 constexpr int kProgramNameSize = 28;  // 27 characters and the terminator
 

@@ -43,9 +43,14 @@ inline auto reportAs(const char* text) {
     };
 }
 
-// A store of a parameter that failed at a stage: 0 storing, 4 telling the editor, 2
-// inside the editor's controls.
-inline void showSetParameterFailure(int stage, int32_t index, float value) {
-    showError("CEffect::setParameter function!\nDEBUG INFO: %d\nID: %d\nValue: %2.5f\n", stage,
-              int(index), double(value));
+// How far a store of a parameter got when it failed; the report shows the number.
+enum class SetParameterStage : int {
+    Storing = 0,
+    InsideEditorControls = 2,
+    TellingEditor = 4,
+};
+
+inline void showSetParameterFailure(SetParameterStage stage, int32_t index, float value) {
+    showError("CEffect::setParameter function!\nDEBUG INFO: %d\nID: %d\nValue: %2.5f\n",
+              int(stage), int(index), double(value));
 }

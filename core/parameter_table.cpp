@@ -1,4 +1,4 @@
-#include "plugin/parameter_table.h"
+#include "core/parameter_table.h"
 
 // The names are eight characters wide, padded with spaces, as hosts show them.
 const ParameterSpec ParameterTable[kNumParams] = {
