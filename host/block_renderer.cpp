@@ -36,15 +36,20 @@ BlockRenderer::BlockRenderer(const PluginInstance& plugin, AudioReader& reader, 
                              int outputChannels, const RenderSettings& settings)
     : plugin_(plugin), reader_(reader), writer_(writer), settings_(settings),
       fileInputChannels_(reader.info().channels), fileOutputChannels_(outputChannels),
+      pluginInputs_(std::max(plugin.effect().numInputs, 0)),
       chunkFrames_(chunkFramesFor(settings.blockFrames, std::max(fileInputChannels_, fileOutputChannels_))),
       keepsNonFinite_(writer.keepsNonFinite()) {
     const AEffect& effect = plugin.effect();
     const size_t frames = static_cast<size_t>(chunkFrames_);
+    // A plug-in without inputs or outputs still gets an array of pins to look at:
+    // one silent pin, never a null array.
+    const auto inputPins = static_cast<size_t>(std::max(pluginInputs_, 1));
+    const auto outputPins = static_cast<size_t>(std::max(effect.numOutputs, 1));
     for (Chunk& chunk : chunks_) {
         chunk.fileInput.resize(frames * static_cast<size_t>(fileInputChannels_));
         chunk.fileOutput.resize(frames * static_cast<size_t>(fileOutputChannels_));
-        chunk.inputs.assign(static_cast<size_t>(std::max(effect.numInputs, 0)), std::vector<float>(frames));
-        chunk.outputs.assign(static_cast<size_t>(effect.numOutputs), std::vector<float>(frames));
+        chunk.inputs.assign(inputPins, std::vector<float>(frames));
+        chunk.outputs.assign(outputPins, std::vector<float>(frames));
     }
     inputPointers_.resize(chunks_[0].inputs.size());
     outputPointers_.resize(chunks_[0].outputs.size());
@@ -95,14 +100,14 @@ std::future<void> BlockRenderer::writeChunk(Chunk& chunk, int64_t frames) {
 }
 
 void BlockRenderer::splitInput(Chunk& chunk, int64_t frames) const {
-    size_t input = 0;
-    if (fileInputChannels_ == 2 && chunk.inputs.size() >= 2) {
+    int input = 0;
+    if (fileInputChannels_ == 2 && pluginInputs_ >= 2) {
         splitStereo(chunk.fileInput.data(), chunk.inputs[0].data(), chunk.inputs[1].data(), frames);
         input = 2;
     }
-    for (; input < chunk.inputs.size(); ++input) {
-        const int source = inputSourceChannel(static_cast<int>(input), fileInputChannels_);
-        float* channel = chunk.inputs[input].data();
+    for (; input < pluginInputs_; ++input) {
+        const int source = inputSourceChannel(input, fileInputChannels_);
+        float* channel = chunk.inputs[static_cast<size_t>(input)].data();
         if (source < 0)
             std::fill(channel, channel + frames, 0.0f);
         else

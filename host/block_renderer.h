@@ -63,6 +63,7 @@ private:
     const RenderSettings& settings_;
     const int fileInputChannels_;
     const int fileOutputChannels_;
+    const int pluginInputs_;
     const int64_t chunkFrames_;
     const bool keepsNonFinite_;
     Chunk chunks_[2];

@@ -123,6 +123,24 @@ TEST(PlughostRender, FeedsAMonoInputToBothInputsAndWritesStereo) {
     expectGains(input, readAudio(dir / "out.wav"), {{{0, 1.0f}}, {{0, 0.5f}}});
 }
 
+// A plug-in without inputs still gets an array of pins to look at, each silent: the
+// test plug-in reads its first one and adds its gains to it.
+TEST(PlughostRender, GivesAPluginWithoutInputsSilentPins) {
+    const std::filesystem::path dir = freshTestDir();
+    writeAudio(dir / "in.wav", stereoInput(1000));
+    const ProcessResult result = runPlughost({"render", TEST_GAIN_NO_INPUTS_PLUGIN, (dir / "in.wav").string(),
+                                              (dir / "out.wav").string(), "--param", "Left=0.25", "--block", "64"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const AudioData output = readAudio(dir / "out.wav");
+    ASSERT_EQ(output.channels, 2);
+    ASSERT_EQ(output.frames(), 1000u);
+    for (size_t i = 0; i < output.frames(); ++i) {
+        ASSERT_EQ(output.at(i, 0), 0.5f) << "frame " << i;
+        ASSERT_EQ(output.at(i, 1), 1.0f) << "frame " << i;
+    }
+    EXPECT_THAT(filesIn(dir), ElementsAre("in.wav", "out.wav"));
+}
+
 TEST(PlughostRender, PrintsTheRunsFigures) {
     const std::filesystem::path dir = freshTestDir();
     AudioData input = stereoInput(4410);

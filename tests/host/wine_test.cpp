@@ -58,21 +58,35 @@ INSTANTIATE_TEST_SUITE_P(Plugins, WineInfo,
                              return std::get<0>(info.param) + "_" + std::get<1>(info.param).what;
                          });
 
+enum class RenderPlugin { testGain, testGainNoInputs, warpfx };
+
 struct RenderCase {
     const char* what;
-    bool warpfx;
+    RenderPlugin plugin;
     std::vector<std::string> options;
 };
 
 void PrintTo(const RenderCase& c, std::ostream* os) { *os << c.what; }
+
+// The native and the Windows module of one plug-in; empty where it is not built.
+std::pair<std::string, std::string> renderModules(RenderPlugin plugin, const WindowsBuild& build) {
+    switch (plugin) {
+        case RenderPlugin::testGain:
+            return {TEST_GAIN_PLUGIN, build.testGainPlugin};
+        case RenderPlugin::testGainNoInputs:
+            return {TEST_GAIN_NO_INPUTS_PLUGIN, build.testGainNoInputsPlugin};
+        case RenderPlugin::warpfx:
+            return {nativeWarpfx(), build.warpfx};
+    }
+    return {};
+}
 
 class WineRender : public ::testing::TestWithParam<std::tuple<std::string, RenderCase>> {};
 
 TEST_P(WineRender, MatchesTheNativeBuildWithinOneMillionth) {
     const auto& [preset, render] = GetParam();
     REQUIRE_WINDOWS_BUILD(build, preset);
-    const std::string native = render.warpfx ? nativeWarpfx() : TEST_GAIN_PLUGIN;
-    const std::string windows = render.warpfx ? build->warpfx : build->testGainPlugin;
+    const auto [native, windows] = renderModules(render.plugin, *build);
     if (native.empty() || windows.empty()) GTEST_SKIP() << "warpfx is not built in both trees";
 
     const std::filesystem::path dir = freshTestDir();
@@ -104,9 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
     Plugins, WineRender,
     ::testing::Combine(
         ::testing::ValuesIn(windowsPresets()),
-        ::testing::Values(RenderCase{"testGain", false, {"--set", "5000:Left=0.25", "--block", "333"}},
-                          RenderCase{"warpfxDefaults", true, {}},
-                          RenderCase{"warpfxSettings", true,
+        ::testing::Values(RenderCase{"testGain", RenderPlugin::testGain, {"--set", "5000:Left=0.25", "--block", "333"}},
+                          RenderCase{"testGainNoInputs", RenderPlugin::testGainNoInputs, {"--param", "Left=0.25"}},
+                          RenderCase{"warpfxDefaults", RenderPlugin::warpfx, {}},
+                          RenderCase{"warpfxSettings", RenderPlugin::warpfx,
                                      {"--param", "Warp=0.6", "--param", "Pitch=0.15", "--param", "RevAmt=0.5",
                                       "--param", "RoomSz=0.7", "--set", "10000:Filter=0.4", "--accumulate"}})),
     [](const auto& info) { return std::get<0>(info.param) + "_" + std::get<1>(info.param).what; });

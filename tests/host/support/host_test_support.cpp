@@ -172,9 +172,15 @@ std::optional<WindowsBuild> findWindowsBuild(const std::string& preset) {
         const size_t equals = line.find('=');
         if (equals != std::string::npos) found[line.substr(0, equals)] = line.substr(equals + 1);
     }
-    WindowsBuild build{preset,          found["plughost"], found["test_gain_plugin"], found["null_entry_plugin"],
-                       found["warpfx"], winePrefixFor(preset)};
-    for (const std::string* file : {&build.plughost, &build.testGainPlugin, &build.nullEntryPlugin}) {
+    WindowsBuild build{preset,
+                       found["plughost"],
+                       found["test_gain_plugin"],
+                       found["test_gain_no_inputs"],
+                       found["null_entry_plugin"],
+                       found["warpfx"],
+                       winePrefixFor(preset)};
+    for (const std::string* file :
+         {&build.plughost, &build.testGainPlugin, &build.testGainNoInputsPlugin, &build.nullEntryPlugin}) {
         if (file->empty() || !std::filesystem::exists(*file)) return std::nullopt;
     }
     if (!build.warpfx.empty() && !std::filesystem::exists(build.warpfx)) build.warpfx.clear();

@@ -72,6 +72,7 @@ struct WindowsBuild {
     std::string preset;
     std::string plughost;
     std::string testGainPlugin;
+    std::string testGainNoInputsPlugin;
     std::string nullEntryPlugin;
     std::string warpfx;      // empty when the tree has no plug-in yet
     std::string winePrefix;  // where its programs run (see winePrefixFor)
