@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "host/host_error.h"
+
 struct AudioStreamInfo {
     int channels = 0;
     int sampleRate = 0;
@@ -52,6 +54,13 @@ std::unique_ptr<AudioWriter> openAudioWriter(std::FILE* file, const std::string&
 AudioStreamInfo newFileFormat(int channels, int sampleRate, int64_t frames);
 // How many channels the output file has for a plug-in with this many outputs.
 int outputFileChannels(int pluginOutputs);
+
+// An input that ends before the frames its header announces: a copy or a download
+// cut short, which must not pass for a shorter whole file.
+inline HostError truncatedInputError(const std::string& path, int64_t read, int64_t announced) {
+    return HostError("cannot read '" + path + "': it is cut short; only " + std::to_string(read) + " of the " +
+                     std::to_string(announced) + " frames it announces could be read");
+}
 
 // One paragraph for --help about the files this build reads and writes.
 extern const char* const kAudioFileHelp;

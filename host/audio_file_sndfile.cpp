@@ -1,7 +1,11 @@
 #include <fcntl.h>
 #include <sndfile.h>
+#include <sys/stat.h>
+
+#include <optional>
 
 #include "host/audio_file.h"
+#include "host/header_frame_count.h"
 #include "host/host_error.h"
 #include "host/sndfile_format.h"
 
@@ -20,6 +24,15 @@ public:
         file_ = sf_open(path.c_str(), SFM_READ, &sfInfo);
         if (file_ == nullptr) throw HostError("cannot read '" + path + "': " + sf_strerror(nullptr));
         info_ = {sfInfo.channels, sfInfo.samplerate, static_cast<int64_t>(sfInfo.frames), sfInfo.format};
+        // Only a regular file is looked at twice: a pipe's bytes are read once.
+        struct stat status {};
+        if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+            const std::optional<int64_t> announced = headerFrameCount(path);
+            if (announced && *announced > info_.frames) {
+                sf_close(file_);
+                throw truncatedInputError(path, info_.frames, *announced);
+            }
+        }
     }
     ~SndfileReader() override { sf_close(file_); }
     const AudioStreamInfo& info() const override { return info_; }

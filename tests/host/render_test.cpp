@@ -205,12 +205,27 @@ void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.what; }
 
 class PlughostRenderFailure : public ::testing::TestWithParam<FailureCase> {};
 
+// Files whose header announces more frames than they hold, as a copy or a download
+// cut short leaves them: 16-bit WAV and AIFF cut to their first 1000 frames of 5000
+// (libsndfile trims its count to what is there; the header still says 5000),
+// and a FLAC file cut to half its bytes.
+void writeCutFiles(const std::filesystem::path& dir) {
+    for (const auto& [name, format] : {std::pair{"cut.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+                                       std::pair{"cut.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16}}) {
+        writeAudio(dir / name, stereoInput(5000, format));
+        std::filesystem::resize_file(dir / name, std::filesystem::file_size(dir / name) - 4000 * 4);
+    }
+    writeAudio(dir / "cut.flac", stereoInput(44100, SF_FORMAT_FLAC | SF_FORMAT_PCM_16));
+    std::filesystem::resize_file(dir / "cut.flac", std::filesystem::file_size(dir / "cut.flac") / 2);
+}
+
 // Whatever fails, the output's name holds nothing new, and no temporary file stays
 // beside it; a file already there keeps its content.
 TEST_P(PlughostRenderFailure, LeavesNoOutputBehind) {
     const std::filesystem::path dir = freshTestDir();
     writeAudio(dir / "in.wav", stereoInput(1000));
     writeTextFile(dir / "notes.txt", "not audio\n");
+    writeCutFiles(dir);
     for (const bool outputExists : {false, true}) {
         if (outputExists) writeTextFile(dir / "out.wav", "old");
         std::vector<std::string> args{"render"};
@@ -221,6 +236,7 @@ TEST_P(PlughostRenderFailure, LeavesNoOutputBehind) {
             else if (arg == "TEXT") args.push_back((dir / "notes.txt").string());
             else if (arg == "MISSING") args.push_back((dir / "missing.wav").string());
             else if (arg == "DIR") args.push_back(dir.string());
+            else if (arg.starts_with("cut.")) args.push_back((dir / arg).string());
             else args.push_back(arg);
         }
         const ProcessResult result = runPlughost(args);
@@ -228,10 +244,10 @@ TEST_P(PlughostRenderFailure, LeavesNoOutputBehind) {
         EXPECT_EQ(lines(result.err).size(), 1u) << result.err;
         EXPECT_THAT(result.err, HasSubstr(GetParam().reason));
         if (outputExists) {
-            EXPECT_THAT(filesIn(dir), ElementsAre("in.wav", "notes.txt", "out.wav"));
+            EXPECT_THAT(filesIn(dir), ElementsAre("cut.aiff", "cut.flac", "cut.wav", "in.wav", "notes.txt", "out.wav"));
             EXPECT_EQ(readTextFile(dir / "out.wav"), "old");
         } else {
-            EXPECT_THAT(filesIn(dir), ElementsAre("in.wav", "notes.txt"));
+            EXPECT_THAT(filesIn(dir), ElementsAre("cut.aiff", "cut.flac", "cut.wav", "in.wav", "notes.txt"));
         }
     }
 }
@@ -256,7 +272,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"setUnknownParameter", {"PLUGIN", "IN", "OUT", "--set", "10:Gain=0.5"}, "no parameter named"},
         FailureCase{"programOutOfRange", {"PLUGIN", "IN", "OUT", "--program", "2"}, "--program"},
         FailureCase{"blockOfZero", {"PLUGIN", "IN", "OUT", "--block", "0"}, "--block"},
-        FailureCase{"unknownFormat", {"PLUGIN", "IN", "OUT", "--format", "mp3"}, "unknown --format"}),
+        FailureCase{"unknownFormat", {"PLUGIN", "IN", "OUT", "--format", "mp3"}, "unknown --format"},
+        FailureCase{"wavCutShort", {"PLUGIN", "cut.wav", "OUT"}, "cut short; only 1000 of the 5000 frames it announces could be read"},
+        FailureCase{"aiffCutShort", {"PLUGIN", "cut.aiff", "OUT"}, "cut short; only 1000 of the 5000 frames it announces could be read"},
+        FailureCase{"flacCutShort", {"PLUGIN", "cut.flac", "OUT"}, "of the 44100 frames it announces could be read"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // The output replaces its file only when complete, but the input it is read from
