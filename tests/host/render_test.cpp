@@ -5,8 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -296,6 +300,111 @@ TEST(PlughostRender, RefusesToWriteOverItsInput) {
     }
     EXPECT_EQ(readTextFile(dir / "in.wav"), original);
     EXPECT_THAT(filesIn(dir), ElementsAre("hardlink.wav", "in.wav", "symlink.wav"));
+}
+
+std::vector<std::string> renderArgs(const std::filesystem::path& input, const std::filesystem::path& output,
+                                    std::vector<std::string> options = {}) {
+    std::vector<std::string> args{"render", TEST_GAIN_PLUGIN, input.string(), output.string(), "--param", "Left=0.25"};
+    args.insert(args.end(), options.begin(), options.end());
+    return args;
+}
+
+mode_t permissionsOf(const std::filesystem::path& path) {
+    struct stat status {};
+    EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+}
+
+// A link is written through: its target gets the output, whether it exists yet or
+// not and however many links lead to it, and the links stay as they were.
+TEST(PlughostRenderOutput, WritesThroughSymbolicLinksAndKeepsThem) {
+    const std::filesystem::path dir = freshTestDir();
+    const AudioData input = stereoInput(1000);
+    writeAudio(dir / "in.wav", input);
+    writeTextFile(dir / "existing.wav", "old");
+    std::filesystem::create_directory(dir / "store");
+    std::filesystem::create_symlink("existing.wav", dir / "to-existing.wav");
+    std::filesystem::create_symlink("store/new.wav", dir / "to-new.wav");
+    std::filesystem::create_symlink("to-existing.wav", dir / "to-link.wav");
+    for (const auto& [link, target] : {std::pair{"to-existing.wav", "existing.wav"},
+                                       std::pair{"to-new.wav", "store/new.wav"},
+                                       std::pair{"to-link.wav", "existing.wav"}}) {
+        std::filesystem::remove(dir / target);
+        const ProcessResult result = runPlughost(renderArgs(dir / "in.wav", dir / link));
+        ASSERT_EQ(result.exitCode, 0) << link << ": " << result.err;
+        EXPECT_TRUE(std::filesystem::is_symlink(dir / link)) << link;
+        expectGains(input, readAudio(dir / target), {{{0, 0.5f}}, {{0, 1.0f}}});
+    }
+    EXPECT_EQ(std::filesystem::read_symlink(dir / "to-link.wav"), "to-existing.wav");
+    EXPECT_THAT(filesIn(dir), ElementsAre("existing.wav", "in.wav", "store", "to-existing.wav", "to-link.wav",
+                                          "to-new.wav"));
+    EXPECT_THAT(filesIn(dir / "store"), ElementsAre("new.wav"));
+}
+
+// Renaming a file over a device or a pipe would replace the device itself (as root,
+// the system's /dev/null): they are written in place, as a shell's redirection
+// writes them. The device is a null device of the test's own, made where the test
+// may make one.
+TEST(PlughostRenderOutput, WritesDevicesAndPipesInPlace) {
+    const std::filesystem::path dir = freshTestDir();
+    const AudioData input = stereoInput(1000);
+    writeAudio(dir / "in.wav", input);
+
+    // The pipe's buffer holds the whole output (a few kilobytes), so the test reads
+    // it after the run, and a run that never opens the pipe leaves it empty.
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0) << strerror(errno);
+    const int reader = open((dir / "pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0) << strerror(errno);
+    // WAV and AIFF need to seek back to their header; FLAC streams.
+    const ProcessResult toPipe = runPlughost(renderArgs(dir / "in.wav", dir / "pipe", {"--format", "flac"}));
+    std::string piped;
+    char bytes[4096];
+    for (ssize_t got; (got = read(reader, bytes, sizeof bytes)) > 0;) piped.append(bytes, static_cast<size_t>(got));
+    close(reader);
+    ASSERT_EQ(toPipe.exitCode, 0) << toPipe.err;
+    EXPECT_EQ(std::filesystem::status(dir / "pipe").type(), std::filesystem::file_type::fifo);
+    writeTextFile(dir / "piped.flac", piped);
+    expectGains(input, readAudio(dir / "piped.flac"), {{{0, 0.5f}}, {{0, 1.0f}}});
+
+    EXPECT_THAT(filesIn(dir), ElementsAre("in.wav", "pipe", "piped.flac"));
+
+    if (mknod((dir / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "no device node can be made here: " << strerror(errno);
+    const ProcessResult toDevice = runPlughost(renderArgs(dir / "in.wav", dir / "null"));
+    EXPECT_EQ(toDevice.exitCode, 0) << toDevice.err;
+    EXPECT_EQ(std::filesystem::status(dir / "null").type(), std::filesystem::file_type::character);
+    EXPECT_THAT(filesIn(dir), ElementsAre("in.wav", "null", "pipe", "piped.flac"));
+}
+
+// A file without write permission is the user's word that it stays as it is, and is
+// kept even from root, which may write anything; a private file stays private; a new
+// file gets the permissions of any new file.
+TEST(PlughostRenderOutput, KeepsReadOnlyFilesAndPermissions) {
+    const std::filesystem::path dir = freshTestDir();
+    const AudioData input = stereoInput(1000);
+    writeAudio(dir / "in.wav", input);
+    writeTextFile(dir / "read-only.wav", "old");
+    ASSERT_EQ(chmod((dir / "read-only.wav").c_str(), 0444), 0);
+    const ProcessResult refused = runPlughost(renderArgs(dir / "in.wav", dir / "read-only.wav"));
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_THAT(refused.err, HasSubstr("read-only"));
+    EXPECT_EQ(lines(refused.err).size(), 1u) << refused.err;
+    EXPECT_EQ(readTextFile(dir / "read-only.wav"), "old");
+    EXPECT_EQ(permissionsOf(dir / "read-only.wav"), 0444u);
+
+    writeTextFile(dir / "private.wav", "old");
+    ASSERT_EQ(chmod((dir / "private.wav").c_str(), 0600), 0);
+    const ProcessResult replaced = runPlughost(renderArgs(dir / "in.wav", dir / "private.wav"));
+    ASSERT_EQ(replaced.exitCode, 0) << replaced.err;
+    expectGains(input, readAudio(dir / "private.wav"), {{{0, 0.5f}}, {{0, 1.0f}}});
+    EXPECT_EQ(permissionsOf(dir / "private.wav"), 0600u);
+
+    const mode_t previousMask = umask(027);
+    const ProcessResult created = runPlughost(renderArgs(dir / "in.wav", dir / "new.wav"));
+    umask(previousMask);
+    ASSERT_EQ(created.exitCode, 0) << created.err;
+    EXPECT_EQ(permissionsOf(dir / "new.wav"), 0640u);
+    EXPECT_THAT(filesIn(dir), ElementsAre("in.wav", "new.wav", "private.wav", "read-only.wav"));
 }
 
 struct NonFiniteCase {
