@@ -29,6 +29,10 @@ public:
     virtual const AudioStreamInfo& info() const = 0;
     // Reads up to frames interleaved frames; returns how many were read.
     virtual int64_t read(float* interleaved, int64_t frames) = 0;
+    // Called from another thread: ends a read that waits for data which may never
+    // come (a pipe whose writer has gone quiet), and every read after it, as at the
+    // end of the file.
+    virtual void abandon() = 0;
 };
 
 class AudioWriter {

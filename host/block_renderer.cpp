@@ -65,11 +65,22 @@ RenderFigures BlockRenderer::run() {
     ProgressBar progress(total);
     std::future<int64_t> reading;
     std::future<void> writing;
+    // However the run ends, a read still under way is ended first, so that a pipe
+    // gone quiet never holds the end of the run.
+    struct ReadingEnd {
+        AudioReader& reader;
+        std::future<int64_t>& reading;
+        ~ReadingEnd() {
+            if (!reading.valid()) return;
+            reader.abandon();
+            reading.wait();
+        }
+    } readingEnd{reader_, reading};
     int64_t wanted = std::min(chunkFrames_, total);
     if (wanted > 0) reading = readChunk(chunks_[0], wanted);
     int64_t position = 0;
     for (int current = 0; wanted > 0; current ^= 1) {
-        const int64_t got = reading.get();
+        const int64_t got = awaitRead(reading);
         if (got <= 0) break;
         const int64_t next = got < wanted ? 0 : std::min(chunkFrames_, total - position - got);
         if (next > 0) reading = readChunk(chunks_[current ^ 1], next);
@@ -81,7 +92,17 @@ RenderFigures BlockRenderer::run() {
         wanted = next;
     }
     if (writing.valid()) writing.get();
+    if (stopRequested()) throw HostError("interrupted; no output written");
     return figures(position);
+}
+
+// A stop request ends a read that waits on a quiet pipe; the read then returns what
+// it has.
+int64_t BlockRenderer::awaitRead(std::future<int64_t>& reading) {
+    while (reading.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+        if (stopRequested()) reader_.abandon();
+    }
+    return reading.get();
 }
 
 std::future<int64_t> BlockRenderer::readChunk(Chunk& chunk, int64_t frames) {

@@ -50,6 +50,7 @@ private:
     };
 
     std::future<int64_t> readChunk(Chunk& chunk, int64_t frames);
+    int64_t awaitRead(std::future<int64_t>& reading);
     std::future<void> writeChunk(Chunk& chunk, int64_t frames);
     void splitInput(Chunk& chunk, int64_t frames) const;
     void mergeOutput(Chunk& chunk, int64_t frames);

@@ -488,6 +488,39 @@ TEST_P(PlughostRenderStop, LeavesNoPartialFile) {
 INSTANTIATE_TEST_SUITE_P(Signals, PlughostRenderStop, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
+// An input that stalls (a pipe whose writer has gone quiet) holds the read, not the
+// stop: the run ends, says so, and removes its temporary file.
+TEST_P(PlughostRenderStop, EndsAStalledRead) {
+    const std::filesystem::path dir = freshTestDir();
+    writeAudio(dir / "whole.wav", stereoInput(100000, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+    const std::string whole = readTextFile(dir / "whole.wav");
+    std::filesystem::remove(dir / "whole.wav");
+    ASSERT_EQ(mkfifo((dir / "in.wav").c_str(), 0600), 0) << strerror(errno);
+    ChildProcess render({PLUGHOST_PATH, "render", TEST_GAIN_PLUGIN, (dir / "in.wav").string(),
+                         (dir / "out.wav").string()},
+                        dir / "logs");
+    // The header and a few frames, and then nothing, with the pipe still open.
+    const int writer = open((dir / "in.wav").c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0) << strerror(errno);
+    ASSERT_EQ(write(writer, whole.data(), 44 + 4000), 4044);
+    const auto partialExists = [&] {
+        for (const std::string& name : filesIn(dir)) {
+            if (name.find(".partial") != std::string::npos) return true;
+        }
+        return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!partialExists() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(partialExists()) << render.err();
+    render.sendSignal(GetParam());
+    const ProcessResult result = render.wait(std::chrono::seconds(20));
+    close(writer);
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_THAT(result.err, HasSubstr("interrupted"));
+    EXPECT_THAT(filesIn(dir), ElementsAre("in.wav", "logs"));
+}
+
 TEST(PlughostRender, GoesThroughAThirdPartyPlugin) {
     const std::string plugin = "/usr/lib/vst/lsp-plugins/comp-delay-stereo.so";
     if (!std::filesystem::exists(plugin)) GTEST_SKIP() << "lsp-plugins-vst is not installed";
