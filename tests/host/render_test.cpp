@@ -488,6 +488,24 @@ TEST_P(PlughostRenderStop, LeavesNoPartialFile) {
 INSTANTIATE_TEST_SUITE_P(Signals, PlughostRenderStop, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
+// A signal ignored by whoever started the run (nohup, a shell's background job) is
+// ignored by the run too: it goes on to its end.
+TEST_P(PlughostRenderStop, IgnoresWhatItsCallerIgnores) {
+    const std::filesystem::path dir = freshTestDir();
+    const AudioData input = stereoInput(64 * 200);  // 200 blocks of 2 ms each
+    writeAudio(dir / "in.wav", input);
+    ProcessOptions options;
+    options.ignoredSignals = {GetParam()};
+    ChildProcess render({PLUGHOST_PATH, "render", TEST_GAIN_SLOW_PLUGIN, (dir / "in.wav").string(),
+                         (dir / "out.wav").string(), "--block", "64"},
+                        dir / "logs", options);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    render.sendSignal(GetParam());
+    const ProcessResult result = render.wait(std::chrono::seconds(60));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(readAudio(dir / "out.wav").frames(), input.frames());
+}
+
 // An input that stalls (a pipe whose writer has gone quiet) holds the read, not the
 // stop: the run ends, says so, and removes its temporary file.
 TEST_P(PlughostRenderStop, EndsAStalledRead) {

@@ -44,6 +44,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::file
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        for (const int number : {SIGINT, SIGTERM, SIGHUP}) signal(number, SIG_DFL);
+        for (const int number : options.ignoredSignals) signal(number, SIG_IGN);
         for (const auto& [name, value] : options.environment) {
             if (value.empty())
                 unsetenv(name.c_str());

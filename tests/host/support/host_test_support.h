@@ -25,6 +25,9 @@ struct ProcessOptions {
     // Variables set for the child; an empty value removes the variable.
     std::map<std::string, std::string> environment;
     std::chrono::seconds timeout{180};
+    // Signals the child starts with ignored, as nohup starts it; the others that ask a
+    // program to stop start with their default action, whatever the tests' own are.
+    std::vector<int> ignoredSignals;
 };
 
 // A child process whose standard output and error go to files, readable while it runs.
