@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <span>
 
 #include "host/host_error.h"
 #include "host/progress_bar.h"
@@ -14,9 +15,11 @@ namespace {
 // size, so that small blocks cost no more system calls than large ones.
 constexpr int64_t kChunkSamples = int64_t{1} << 18;
 
-// Whole blocks, so that chunks never cut the blocks' grid.
-int64_t chunkFramesFor(int64_t blockFrames, int channels) {
-    return std::max<int64_t>(1, kChunkSamples / channels / blockFrames) * blockFrames;
+// Whole blocks, so that chunks never cut the blocks' grid, and no more than the file
+// holds: a file that fits in one chunk is one chunk, whatever its last block.
+int64_t chunkFramesFor(int64_t blockFrames, int channels, int64_t fileFrames) {
+    const int64_t wholeBlocks = std::max<int64_t>(1, kChunkSamples / channels / blockFrames) * blockFrames;
+    return std::clamp<int64_t>(fileFrames, 1, wholeBlocks);
 }
 
 // The file's channels go to the plug-in's inputs one to one; a mono file feeds
@@ -37,7 +40,8 @@ BlockRenderer::BlockRenderer(const PluginInstance& plugin, AudioReader& reader, 
     : plugin_(plugin), reader_(reader), writer_(writer), settings_(settings),
       fileInputChannels_(reader.info().channels), fileOutputChannels_(outputChannels),
       pluginInputs_(std::max(plugin.effect().numInputs, 0)),
-      chunkFrames_(chunkFramesFor(settings.blockFrames, std::max(fileInputChannels_, fileOutputChannels_))),
+      chunkFrames_(chunkFramesFor(settings.blockFrames, std::max(fileInputChannels_, fileOutputChannels_),
+                                  reader.info().frames)),
       keepsNonFinite_(writer.keepsNonFinite()) {
     const AEffect& effect = plugin.effect();
     const size_t frames = static_cast<size_t>(chunkFrames_);
@@ -45,7 +49,10 @@ BlockRenderer::BlockRenderer(const PluginInstance& plugin, AudioReader& reader, 
     // one silent pin, never a null array.
     const auto inputPins = static_cast<size_t>(std::max(pluginInputs_, 1));
     const auto outputPins = static_cast<size_t>(std::max(effect.numOutputs, 1));
-    for (Chunk& chunk : chunks_) {
+    // The second chunk is read into while the first renders: a file of one chunk
+    // never needs it.
+    const int chunksUsed = reader.info().frames > chunkFrames_ ? 2 : 1;
+    for (Chunk& chunk : std::span(chunks_, static_cast<size_t>(chunksUsed))) {
         chunk.fileInput.resize(frames * static_cast<size_t>(fileInputChannels_));
         chunk.fileOutput.resize(frames * static_cast<size_t>(fileOutputChannels_));
         chunk.inputs.assign(inputPins, std::vector<float>(frames));
