@@ -16,6 +16,9 @@ struct AudioStreamInfo {
     int64_t frames = 0;
     // The file's container and sample format, carried from the input to the output.
     int format = 0;
+    // Whether a read that ends before frames means the file is cut short. A pipe's
+    // header often holds a placeholder length, so a stream simply ends where it ends.
+    bool framesPromised = true;
 };
 
 struct AudioFileOptions {

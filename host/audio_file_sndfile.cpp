@@ -30,10 +30,12 @@ public:
         SF_INFO sfInfo{};
         file_ = sf_open_fd(fd_, SFM_READ, &sfInfo, SF_TRUE);
         if (file_ == nullptr) throw HostError("cannot read '" + path + "': " + sf_strerror(nullptr));
-        info_ = {sfInfo.channels, sfInfo.samplerate, static_cast<int64_t>(sfInfo.frames), sfInfo.format};
-        // Only a regular file is looked at twice: a pipe's bytes are read once.
+        // Only a regular file is held to its count and looked at twice: a pipe's bytes
+        // are read once.
         struct stat status {};
-        if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+        const bool regular = fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
+        info_ = {sfInfo.channels, sfInfo.samplerate, static_cast<int64_t>(sfInfo.frames), sfInfo.format, regular};
+        if (regular) {
             const std::optional<int64_t> announced = headerFrameCount(path);
             if (announced && *announced > info_.frames) {
                 sf_close(file_);

@@ -282,6 +282,28 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"flacCutShort", {"PLUGIN", "cut.flac", "OUT"}, "of the 44100 frames it announces could be read"}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// A WAV stream through a pipe often has a placeholder for its length in the header
+// (its writer cannot seek back): the stream's end is its end, not a cut.
+TEST(PlughostRender, TakesAPipedStreamsEndForItsEnd) {
+    const std::filesystem::path dir = freshTestDir();
+    const AudioData input = stereoInput(1000, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    writeAudio(dir / "whole.wav", input);
+    std::string stream = readTextFile(dir / "whole.wav");
+    ASSERT_EQ(stream.substr(36, 4), "data");
+    stream.replace(40, 4, "\xff\xff\xff\xff");
+    ASSERT_EQ(mkfifo((dir / "in.wav").c_str(), 0600), 0) << strerror(errno);
+    std::thread writer([&] {
+        const int fd = open((dir / "in.wav").c_str(), O_WRONLY);
+        EXPECT_EQ(write(fd, stream.data(), stream.size()), static_cast<ssize_t>(stream.size()));
+        close(fd);
+    });
+    const ProcessResult result = runPlughost({"render", TEST_GAIN_PLUGIN, (dir / "in.wav").string(),
+                                              (dir / "out.wav").string()});
+    writer.join();
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    expectGains(input, readAudio(dir / "out.wav"), {{{0, 1.0f}}, {{0, 1.0f}}});
+}
+
 // The output replaces its file only when complete, but the input it is read from
 // never, under whatever name it is given.
 TEST(PlughostRender, RefusesToWriteOverItsInput) {
