@@ -8,12 +8,17 @@
 #include <memory>
 #include <string>
 
+#include "host/host_error.h"
+
 struct AudioStreamInfo {
     int channels = 0;
     int sampleRate = 0;
     int64_t frames = 0;
     // The file's container and sample format, carried from the input to the output.
     int format = 0;
+    // Whether a read that ends before frames means the file is cut short. A pipe's
+    // header often holds a placeholder length, so a stream simply ends where it ends.
+    bool framesPromised = true;
 };
 
 struct AudioFileOptions {
@@ -27,6 +32,10 @@ public:
     virtual const AudioStreamInfo& info() const = 0;
     // Reads up to frames interleaved frames; returns how many were read.
     virtual int64_t read(float* interleaved, int64_t frames) = 0;
+    // Called from another thread: ends a read that waits for data which may never
+    // come (a pipe whose writer has gone quiet), and every read after it, as at the
+    // end of the file.
+    virtual void abandon() = 0;
 };
 
 class AudioWriter {
@@ -52,6 +61,13 @@ std::unique_ptr<AudioWriter> openAudioWriter(std::FILE* file, const std::string&
 AudioStreamInfo newFileFormat(int channels, int sampleRate, int64_t frames);
 // How many channels the output file has for a plug-in with this many outputs.
 int outputFileChannels(int pluginOutputs);
+
+// An input that ends before the frames its header announces: a copy or a download
+// cut short, which must not pass for a shorter whole file.
+inline HostError truncatedInputError(const std::string& path, int64_t read, int64_t announced) {
+    return HostError("cannot read '" + path + "': it is cut short; only " + std::to_string(read) + " of the " +
+                     std::to_string(announced) + " frames it announces could be read");
+}
 
 // One paragraph for --help about the files this build reads and writes.
 extern const char* const kAudioFileHelp;

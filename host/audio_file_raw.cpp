@@ -31,6 +31,8 @@ public:
     int64_t read(float* interleaved, int64_t frames) override {
         return static_cast<int64_t>(std::fread(interleaved, kRawFrameBytes, static_cast<size_t>(frames), file_));
     }
+    // Only files with a size are read (a pipe has none), and their reads never wait.
+    void abandon() override {}
 
 private:
     std::FILE* file_ = nullptr;

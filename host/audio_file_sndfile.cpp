@@ -1,7 +1,16 @@
 #include <fcntl.h>
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <optional>
 
 #include "host/audio_file.h"
+#include "host/blocked_call_posix.h"
+#include "host/header_frame_count.h"
 #include "host/host_error.h"
 #include "host/sndfile_format.h"
 
@@ -16,18 +25,56 @@ namespace {
 class SndfileReader : public AudioReader {
 public:
     explicit SndfileReader(const std::string& path) {
+        fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) throw HostError("cannot read '" + path + "': " + std::strerror(errno));
         SF_INFO sfInfo{};
-        file_ = sf_open(path.c_str(), SFM_READ, &sfInfo);
+        file_ = sf_open_fd(fd_, SFM_READ, &sfInfo, SF_TRUE);
         if (file_ == nullptr) throw HostError("cannot read '" + path + "': " + sf_strerror(nullptr));
-        info_ = {sfInfo.channels, sfInfo.samplerate, static_cast<int64_t>(sfInfo.frames), sfInfo.format};
+        // Only a regular file is held to its count and looked at twice: a pipe's bytes
+        // are read once.
+        struct stat status {};
+        const bool regular = fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
+        info_ = {sfInfo.channels, sfInfo.samplerate, static_cast<int64_t>(sfInfo.frames), sfInfo.format, regular};
+        if (regular) {
+            const std::optional<int64_t> announced = headerFrameCount(path);
+            if (announced && *announced > info_.frames) {
+                sf_close(file_);
+                throw truncatedInputError(path, info_.frames, *announced);
+            }
+        }
     }
     ~SndfileReader() override { sf_close(file_); }
     const AudioStreamInfo& info() const override { return info_; }
-    int64_t read(float* interleaved, int64_t frames) override { return sf_readf_float(file_, interleaved, frames); }
+    int64_t read(float* interleaved, int64_t frames) override {
+        {
+            const std::lock_guard<std::mutex> lock(readingMutex_);
+            readingThread_ = pthread_self();
+            reading_ = true;
+        }
+        const int64_t got = sf_readf_float(file_, interleaved, frames);
+        const std::lock_guard<std::mutex> lock(readingMutex_);
+        reading_ = false;
+        return got;
+    }
+    // libsndfile repeats a read that a signal interrupts, so the file's descriptor is
+    // first pointed at an empty file: the read repeated after the wake-up finds the end.
+    void abandon() override {
+        const std::lock_guard<std::mutex> lock(readingMutex_);
+        const int empty = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (empty >= 0) {
+            dup2(empty, fd_);
+            close(empty);
+        }
+        if (reading_) wakeBlockedThread(readingThread_);
+    }
 
 private:
     SNDFILE* file_ = nullptr;
+    int fd_ = -1;
     AudioStreamInfo info_;
+    std::mutex readingMutex_;  // held only around a read's start and end, never during it
+    pthread_t readingThread_{};
+    bool reading_ = false;
 };
 
 class SndfileWriter : public AudioWriter {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <span>
 
 #include "host/host_error.h"
 #include "host/progress_bar.h"
@@ -14,9 +15,11 @@ namespace {
 // size, so that small blocks cost no more system calls than large ones.
 constexpr int64_t kChunkSamples = int64_t{1} << 18;
 
-// Whole blocks, so that chunks never cut the blocks' grid.
-int64_t chunkFramesFor(int64_t blockFrames, int channels) {
-    return std::max<int64_t>(1, kChunkSamples / channels / blockFrames) * blockFrames;
+// Whole blocks, so that chunks never cut the blocks' grid, and no more than the file
+// holds: a file that fits in one chunk is one chunk, whatever its last block.
+int64_t chunkFramesFor(int64_t blockFrames, int channels, int64_t fileFrames) {
+    const int64_t wholeBlocks = std::max<int64_t>(1, kChunkSamples / channels / blockFrames) * blockFrames;
+    return std::clamp<int64_t>(fileFrames, 1, wholeBlocks);
 }
 
 // The file's channels go to the plug-in's inputs one to one; a mono file feeds
@@ -36,15 +39,24 @@ BlockRenderer::BlockRenderer(const PluginInstance& plugin, AudioReader& reader, 
                              int outputChannels, const RenderSettings& settings)
     : plugin_(plugin), reader_(reader), writer_(writer), settings_(settings),
       fileInputChannels_(reader.info().channels), fileOutputChannels_(outputChannels),
-      chunkFrames_(chunkFramesFor(settings.blockFrames, std::max(fileInputChannels_, fileOutputChannels_))),
+      pluginInputs_(std::max(plugin.effect().numInputs, 0)),
+      chunkFrames_(chunkFramesFor(settings.blockFrames, std::max(fileInputChannels_, fileOutputChannels_),
+                                  reader.info().frames)),
       keepsNonFinite_(writer.keepsNonFinite()) {
     const AEffect& effect = plugin.effect();
     const size_t frames = static_cast<size_t>(chunkFrames_);
-    for (Chunk& chunk : chunks_) {
+    // A plug-in without inputs or outputs still gets an array of pins to look at:
+    // one silent pin, never a null array.
+    const auto inputPins = static_cast<size_t>(std::max(pluginInputs_, 1));
+    const auto outputPins = static_cast<size_t>(std::max(effect.numOutputs, 1));
+    // The second chunk is read into while the first renders: a file of one chunk
+    // never needs it.
+    const int chunksUsed = reader.info().frames > chunkFrames_ ? 2 : 1;
+    for (Chunk& chunk : std::span(chunks_, static_cast<size_t>(chunksUsed))) {
         chunk.fileInput.resize(frames * static_cast<size_t>(fileInputChannels_));
         chunk.fileOutput.resize(frames * static_cast<size_t>(fileOutputChannels_));
-        chunk.inputs.assign(static_cast<size_t>(std::max(effect.numInputs, 0)), std::vector<float>(frames));
-        chunk.outputs.assign(static_cast<size_t>(effect.numOutputs), std::vector<float>(frames));
+        chunk.inputs.assign(inputPins, std::vector<float>(frames));
+        chunk.outputs.assign(outputPins, std::vector<float>(frames));
     }
     inputPointers_.resize(chunks_[0].inputs.size());
     outputPointers_.resize(chunks_[0].outputs.size());
@@ -60,11 +72,22 @@ RenderFigures BlockRenderer::run() {
     ProgressBar progress(total);
     std::future<int64_t> reading;
     std::future<void> writing;
+    // However the run ends, a read still under way is ended first, so that a pipe
+    // gone quiet never holds the end of the run.
+    struct ReadingEnd {
+        AudioReader& reader;
+        std::future<int64_t>& reading;
+        ~ReadingEnd() {
+            if (!reading.valid()) return;
+            reader.abandon();
+            reading.wait();
+        }
+    } readingEnd{reader_, reading};
     int64_t wanted = std::min(chunkFrames_, total);
     if (wanted > 0) reading = readChunk(chunks_[0], wanted);
     int64_t position = 0;
     for (int current = 0; wanted > 0; current ^= 1) {
-        const int64_t got = reading.get();
+        const int64_t got = awaitRead(reading);
         if (got <= 0) break;
         const int64_t next = got < wanted ? 0 : std::min(chunkFrames_, total - position - got);
         if (next > 0) reading = readChunk(chunks_[current ^ 1], next);
@@ -76,7 +99,17 @@ RenderFigures BlockRenderer::run() {
         wanted = next;
     }
     if (writing.valid()) writing.get();
+    if (stopRequested()) throw HostError("interrupted; no output written");
     return figures(position);
+}
+
+// A stop request ends a read that waits on a quiet pipe; the read then returns what
+// it has.
+int64_t BlockRenderer::awaitRead(std::future<int64_t>& reading) {
+    while (reading.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+        if (stopRequested()) reader_.abandon();
+    }
+    return reading.get();
 }
 
 std::future<int64_t> BlockRenderer::readChunk(Chunk& chunk, int64_t frames) {
@@ -95,14 +128,14 @@ std::future<void> BlockRenderer::writeChunk(Chunk& chunk, int64_t frames) {
 }
 
 void BlockRenderer::splitInput(Chunk& chunk, int64_t frames) const {
-    size_t input = 0;
-    if (fileInputChannels_ == 2 && chunk.inputs.size() >= 2) {
+    int input = 0;
+    if (fileInputChannels_ == 2 && pluginInputs_ >= 2) {
         splitStereo(chunk.fileInput.data(), chunk.inputs[0].data(), chunk.inputs[1].data(), frames);
         input = 2;
     }
-    for (; input < chunk.inputs.size(); ++input) {
-        const int source = inputSourceChannel(static_cast<int>(input), fileInputChannels_);
-        float* channel = chunk.inputs[input].data();
+    for (; input < pluginInputs_; ++input) {
+        const int source = inputSourceChannel(input, fileInputChannels_);
+        float* channel = chunk.inputs[static_cast<size_t>(input)].data();
         if (source < 0)
             std::fill(channel, channel + frames, 0.0f);
         else

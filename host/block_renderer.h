@@ -50,6 +50,7 @@ private:
     };
 
     std::future<int64_t> readChunk(Chunk& chunk, int64_t frames);
+    int64_t awaitRead(std::future<int64_t>& reading);
     std::future<void> writeChunk(Chunk& chunk, int64_t frames);
     void splitInput(Chunk& chunk, int64_t frames) const;
     void mergeOutput(Chunk& chunk, int64_t frames);
@@ -63,6 +64,7 @@ private:
     const RenderSettings& settings_;
     const int fileInputChannels_;
     const int fileOutputChannels_;
+    const int pluginInputs_;
     const int64_t chunkFrames_;
     const bool keepsNonFinite_;
     Chunk chunks_[2];

@@ -118,6 +118,7 @@ int runRenderCommand(const std::vector<std::string>& args) {
         BlockRenderer renderer(plugin, *reader, *writer, outputChannels, settings);
         figures = renderer.run();
     }
+    if (input.framesPromised && figures.frames < input.frames) throw truncatedInputError(inputPath, figures.frames, input.frames);
     writer->finish();
     output.commit();
     if (figures.nonFiniteSamples > 0)

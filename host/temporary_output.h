@@ -1,6 +1,11 @@
 // An output file written under a temporary name beside its final path and renamed
 // into place only when complete, so that a failed or interrupted run never leaves a
 // partial file under the name the user asked for.
+//
+// What is already at the path decides the rest, as a shell's redirection would: a
+// symbolic link's target is the file written, and the link stays; a device or a pipe
+// is written in place, since renaming over it would replace the device itself; a
+// read-only file is refused and left as it is; a file replaced keeps its permissions.
 #pragma once
 
 #include <cstdio>
@@ -8,8 +13,8 @@
 
 class TemporaryOutput {
 public:
-    // Creates a new, exclusively opened temporary file in the folder of finalPath.
-    // Throws HostError.
+    // Creates a new, exclusively opened temporary file beside the file finalPath
+    // names, or opens the device or pipe there. Throws HostError.
     explicit TemporaryOutput(const std::string& finalPath);
     // Removes the temporary file unless commit succeeded.
     ~TemporaryOutput();
@@ -21,8 +26,9 @@ public:
     void commit();
 
 private:
-    std::string finalPath_;
-    std::string temporaryPath_;
+    std::string finalPath_;      // as the user named it, for messages
+    std::string targetPath_;     // the file that is replaced: the end of any links
+    std::string temporaryPath_;  // empty when writing in place
     std::FILE* file_ = nullptr;
     bool committed_ = false;
 };

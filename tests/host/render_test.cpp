@@ -5,8 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -123,6 +127,24 @@ TEST(PlughostRender, FeedsAMonoInputToBothInputsAndWritesStereo) {
     expectGains(input, readAudio(dir / "out.wav"), {{{0, 1.0f}}, {{0, 0.5f}}});
 }
 
+// A plug-in without inputs still gets an array of pins to look at, each silent: the
+// test plug-in reads its first one and adds its gains to it.
+TEST(PlughostRender, GivesAPluginWithoutInputsSilentPins) {
+    const std::filesystem::path dir = freshTestDir();
+    writeAudio(dir / "in.wav", stereoInput(1000));
+    const ProcessResult result = runPlughost({"render", TEST_GAIN_NO_INPUTS_PLUGIN, (dir / "in.wav").string(),
+                                              (dir / "out.wav").string(), "--param", "Left=0.25", "--block", "64"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const AudioData output = readAudio(dir / "out.wav");
+    ASSERT_EQ(output.channels, 2);
+    ASSERT_EQ(output.frames(), 1000u);
+    for (size_t i = 0; i < output.frames(); ++i) {
+        ASSERT_EQ(output.at(i, 0), 0.5f) << "frame " << i;
+        ASSERT_EQ(output.at(i, 1), 1.0f) << "frame " << i;
+    }
+    EXPECT_THAT(filesIn(dir), ElementsAre("in.wav", "out.wav"));
+}
+
 TEST(PlughostRender, PrintsTheRunsFigures) {
     const std::filesystem::path dir = freshTestDir();
     AudioData input = stereoInput(4410);
@@ -187,12 +209,27 @@ void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.what; }
 
 class PlughostRenderFailure : public ::testing::TestWithParam<FailureCase> {};
 
+// Files whose header announces more frames than they hold, as a copy or a download
+// cut short leaves them: 16-bit WAV and AIFF cut to their first 1000 frames of 5000
+// (libsndfile trims its count to what is there; the header still says 5000),
+// and a FLAC file cut to half its bytes.
+void writeCutFiles(const std::filesystem::path& dir) {
+    for (const auto& [name, format] : {std::pair{"cut.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+                                       std::pair{"cut.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16}}) {
+        writeAudio(dir / name, stereoInput(5000, format));
+        std::filesystem::resize_file(dir / name, std::filesystem::file_size(dir / name) - 4000 * 4);
+    }
+    writeAudio(dir / "cut.flac", stereoInput(44100, SF_FORMAT_FLAC | SF_FORMAT_PCM_16));
+    std::filesystem::resize_file(dir / "cut.flac", std::filesystem::file_size(dir / "cut.flac") / 2);
+}
+
 // Whatever fails, the output's name holds nothing new, and no temporary file stays
 // beside it; a file already there keeps its content.
 TEST_P(PlughostRenderFailure, LeavesNoOutputBehind) {
     const std::filesystem::path dir = freshTestDir();
     writeAudio(dir / "in.wav", stereoInput(1000));
     writeTextFile(dir / "notes.txt", "not audio\n");
+    writeCutFiles(dir);
     for (const bool outputExists : {false, true}) {
         if (outputExists) writeTextFile(dir / "out.wav", "old");
         std::vector<std::string> args{"render"};
@@ -203,6 +240,7 @@ TEST_P(PlughostRenderFailure, LeavesNoOutputBehind) {
             else if (arg == "TEXT") args.push_back((dir / "notes.txt").string());
             else if (arg == "MISSING") args.push_back((dir / "missing.wav").string());
             else if (arg == "DIR") args.push_back(dir.string());
+            else if (arg.starts_with("cut.")) args.push_back((dir / arg).string());
             else args.push_back(arg);
         }
         const ProcessResult result = runPlughost(args);
@@ -210,10 +248,10 @@ TEST_P(PlughostRenderFailure, LeavesNoOutputBehind) {
         EXPECT_EQ(lines(result.err).size(), 1u) << result.err;
         EXPECT_THAT(result.err, HasSubstr(GetParam().reason));
         if (outputExists) {
-            EXPECT_THAT(filesIn(dir), ElementsAre("in.wav", "notes.txt", "out.wav"));
+            EXPECT_THAT(filesIn(dir), ElementsAre("cut.aiff", "cut.flac", "cut.wav", "in.wav", "notes.txt", "out.wav"));
             EXPECT_EQ(readTextFile(dir / "out.wav"), "old");
         } else {
-            EXPECT_THAT(filesIn(dir), ElementsAre("in.wav", "notes.txt"));
+            EXPECT_THAT(filesIn(dir), ElementsAre("cut.aiff", "cut.flac", "cut.wav", "in.wav", "notes.txt"));
         }
     }
 }
@@ -238,8 +276,33 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"setUnknownParameter", {"PLUGIN", "IN", "OUT", "--set", "10:Gain=0.5"}, "no parameter named"},
         FailureCase{"programOutOfRange", {"PLUGIN", "IN", "OUT", "--program", "2"}, "--program"},
         FailureCase{"blockOfZero", {"PLUGIN", "IN", "OUT", "--block", "0"}, "--block"},
-        FailureCase{"unknownFormat", {"PLUGIN", "IN", "OUT", "--format", "mp3"}, "unknown --format"}),
+        FailureCase{"unknownFormat", {"PLUGIN", "IN", "OUT", "--format", "mp3"}, "unknown --format"},
+        FailureCase{"wavCutShort", {"PLUGIN", "cut.wav", "OUT"}, "cut short; only 1000 of the 5000 frames it announces could be read"},
+        FailureCase{"aiffCutShort", {"PLUGIN", "cut.aiff", "OUT"}, "cut short; only 1000 of the 5000 frames it announces could be read"},
+        FailureCase{"flacCutShort", {"PLUGIN", "cut.flac", "OUT"}, "of the 44100 frames it announces could be read"}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// A WAV stream through a pipe often has a placeholder for its length in the header
+// (its writer cannot seek back): the stream's end is its end, not a cut.
+TEST(PlughostRender, TakesAPipedStreamsEndForItsEnd) {
+    const std::filesystem::path dir = freshTestDir();
+    const AudioData input = stereoInput(1000, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    writeAudio(dir / "whole.wav", input);
+    std::string stream = readTextFile(dir / "whole.wav");
+    ASSERT_EQ(stream.substr(36, 4), "data");
+    stream.replace(40, 4, "\xff\xff\xff\xff");
+    ASSERT_EQ(mkfifo((dir / "in.wav").c_str(), 0600), 0) << strerror(errno);
+    std::thread writer([&] {
+        const int fd = open((dir / "in.wav").c_str(), O_WRONLY);
+        EXPECT_EQ(write(fd, stream.data(), stream.size()), static_cast<ssize_t>(stream.size()));
+        close(fd);
+    });
+    const ProcessResult result = runPlughost({"render", TEST_GAIN_PLUGIN, (dir / "in.wav").string(),
+                                              (dir / "out.wav").string()});
+    writer.join();
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    expectGains(input, readAudio(dir / "out.wav"), {{{0, 1.0f}}, {{0, 1.0f}}});
+}
 
 // The output replaces its file only when complete, but the input it is read from
 // never, under whatever name it is given.
@@ -259,6 +322,111 @@ TEST(PlughostRender, RefusesToWriteOverItsInput) {
     }
     EXPECT_EQ(readTextFile(dir / "in.wav"), original);
     EXPECT_THAT(filesIn(dir), ElementsAre("hardlink.wav", "in.wav", "symlink.wav"));
+}
+
+std::vector<std::string> renderArgs(const std::filesystem::path& input, const std::filesystem::path& output,
+                                    std::vector<std::string> options = {}) {
+    std::vector<std::string> args{"render", TEST_GAIN_PLUGIN, input.string(), output.string(), "--param", "Left=0.25"};
+    args.insert(args.end(), options.begin(), options.end());
+    return args;
+}
+
+mode_t permissionsOf(const std::filesystem::path& path) {
+    struct stat status {};
+    EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+}
+
+// A link is written through: its target gets the output, whether it exists yet or
+// not and however many links lead to it, and the links stay as they were.
+TEST(PlughostRenderOutput, WritesThroughSymbolicLinksAndKeepsThem) {
+    const std::filesystem::path dir = freshTestDir();
+    const AudioData input = stereoInput(1000);
+    writeAudio(dir / "in.wav", input);
+    writeTextFile(dir / "existing.wav", "old");
+    std::filesystem::create_directory(dir / "store");
+    std::filesystem::create_symlink("existing.wav", dir / "to-existing.wav");
+    std::filesystem::create_symlink("store/new.wav", dir / "to-new.wav");
+    std::filesystem::create_symlink("to-existing.wav", dir / "to-link.wav");
+    for (const auto& [link, target] : {std::pair{"to-existing.wav", "existing.wav"},
+                                       std::pair{"to-new.wav", "store/new.wav"},
+                                       std::pair{"to-link.wav", "existing.wav"}}) {
+        std::filesystem::remove(dir / target);
+        const ProcessResult result = runPlughost(renderArgs(dir / "in.wav", dir / link));
+        ASSERT_EQ(result.exitCode, 0) << link << ": " << result.err;
+        EXPECT_TRUE(std::filesystem::is_symlink(dir / link)) << link;
+        expectGains(input, readAudio(dir / target), {{{0, 0.5f}}, {{0, 1.0f}}});
+    }
+    EXPECT_EQ(std::filesystem::read_symlink(dir / "to-link.wav"), "to-existing.wav");
+    EXPECT_THAT(filesIn(dir), ElementsAre("existing.wav", "in.wav", "store", "to-existing.wav", "to-link.wav",
+                                          "to-new.wav"));
+    EXPECT_THAT(filesIn(dir / "store"), ElementsAre("new.wav"));
+}
+
+// Renaming a file over a device or a pipe would replace the device itself (as root,
+// the system's /dev/null): they are written in place, as a shell's redirection
+// writes them. The device is a null device of the test's own, made where the test
+// may make one.
+TEST(PlughostRenderOutput, WritesDevicesAndPipesInPlace) {
+    const std::filesystem::path dir = freshTestDir();
+    const AudioData input = stereoInput(1000);
+    writeAudio(dir / "in.wav", input);
+
+    // The pipe's buffer holds the whole output (a few kilobytes), so the test reads
+    // it after the run, and a run that never opens the pipe leaves it empty.
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0) << strerror(errno);
+    const int reader = open((dir / "pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0) << strerror(errno);
+    // WAV and AIFF need to seek back to their header; FLAC streams.
+    const ProcessResult toPipe = runPlughost(renderArgs(dir / "in.wav", dir / "pipe", {"--format", "flac"}));
+    std::string piped;
+    char bytes[4096];
+    for (ssize_t got; (got = read(reader, bytes, sizeof bytes)) > 0;) piped.append(bytes, static_cast<size_t>(got));
+    close(reader);
+    ASSERT_EQ(toPipe.exitCode, 0) << toPipe.err;
+    EXPECT_EQ(std::filesystem::status(dir / "pipe").type(), std::filesystem::file_type::fifo);
+    writeTextFile(dir / "piped.flac", piped);
+    expectGains(input, readAudio(dir / "piped.flac"), {{{0, 0.5f}}, {{0, 1.0f}}});
+
+    EXPECT_THAT(filesIn(dir), ElementsAre("in.wav", "pipe", "piped.flac"));
+
+    if (mknod((dir / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "no device node can be made here: " << strerror(errno);
+    const ProcessResult toDevice = runPlughost(renderArgs(dir / "in.wav", dir / "null"));
+    EXPECT_EQ(toDevice.exitCode, 0) << toDevice.err;
+    EXPECT_EQ(std::filesystem::status(dir / "null").type(), std::filesystem::file_type::character);
+    EXPECT_THAT(filesIn(dir), ElementsAre("in.wav", "null", "pipe", "piped.flac"));
+}
+
+// A file without write permission is the user's word that it stays as it is, and is
+// kept even from root, which may write anything; a private file stays private; a new
+// file gets the permissions of any new file.
+TEST(PlughostRenderOutput, KeepsReadOnlyFilesAndPermissions) {
+    const std::filesystem::path dir = freshTestDir();
+    const AudioData input = stereoInput(1000);
+    writeAudio(dir / "in.wav", input);
+    writeTextFile(dir / "read-only.wav", "old");
+    ASSERT_EQ(chmod((dir / "read-only.wav").c_str(), 0444), 0);
+    const ProcessResult refused = runPlughost(renderArgs(dir / "in.wav", dir / "read-only.wav"));
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_THAT(refused.err, HasSubstr("read-only"));
+    EXPECT_EQ(lines(refused.err).size(), 1u) << refused.err;
+    EXPECT_EQ(readTextFile(dir / "read-only.wav"), "old");
+    EXPECT_EQ(permissionsOf(dir / "read-only.wav"), 0444u);
+
+    writeTextFile(dir / "private.wav", "old");
+    ASSERT_EQ(chmod((dir / "private.wav").c_str(), 0600), 0);
+    const ProcessResult replaced = runPlughost(renderArgs(dir / "in.wav", dir / "private.wav"));
+    ASSERT_EQ(replaced.exitCode, 0) << replaced.err;
+    expectGains(input, readAudio(dir / "private.wav"), {{{0, 0.5f}}, {{0, 1.0f}}});
+    EXPECT_EQ(permissionsOf(dir / "private.wav"), 0600u);
+
+    const mode_t previousMask = umask(027);
+    const ProcessResult created = runPlughost(renderArgs(dir / "in.wav", dir / "new.wav"));
+    umask(previousMask);
+    ASSERT_EQ(created.exitCode, 0) << created.err;
+    EXPECT_EQ(permissionsOf(dir / "new.wav"), 0640u);
+    EXPECT_THAT(filesIn(dir), ElementsAre("in.wav", "new.wav", "private.wav", "read-only.wav"));
 }
 
 struct NonFiniteCase {
@@ -341,6 +509,57 @@ TEST_P(PlughostRenderStop, LeavesNoPartialFile) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, PlughostRenderStop, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// A signal ignored by whoever started the run (nohup, a shell's background job) is
+// ignored by the run too: it goes on to its end.
+TEST_P(PlughostRenderStop, IgnoresWhatItsCallerIgnores) {
+    const std::filesystem::path dir = freshTestDir();
+    const AudioData input = stereoInput(64 * 200);  // 200 blocks of 2 ms each
+    writeAudio(dir / "in.wav", input);
+    ProcessOptions options;
+    options.ignoredSignals = {GetParam()};
+    ChildProcess render({PLUGHOST_PATH, "render", TEST_GAIN_SLOW_PLUGIN, (dir / "in.wav").string(),
+                         (dir / "out.wav").string(), "--block", "64"},
+                        dir / "logs", options);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    render.sendSignal(GetParam());
+    const ProcessResult result = render.wait(std::chrono::seconds(60));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(readAudio(dir / "out.wav").frames(), input.frames());
+}
+
+// An input that stalls (a pipe whose writer has gone quiet) holds the read, not the
+// stop: the run ends, says so, and removes its temporary file.
+TEST_P(PlughostRenderStop, EndsAStalledRead) {
+    const std::filesystem::path dir = freshTestDir();
+    writeAudio(dir / "whole.wav", stereoInput(100000, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+    const std::string whole = readTextFile(dir / "whole.wav");
+    std::filesystem::remove(dir / "whole.wav");
+    ASSERT_EQ(mkfifo((dir / "in.wav").c_str(), 0600), 0) << strerror(errno);
+    ChildProcess render({PLUGHOST_PATH, "render", TEST_GAIN_PLUGIN, (dir / "in.wav").string(),
+                         (dir / "out.wav").string()},
+                        dir / "logs");
+    // The header and a few frames, and then nothing, with the pipe still open.
+    const int writer = open((dir / "in.wav").c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0) << strerror(errno);
+    ASSERT_EQ(write(writer, whole.data(), 44 + 4000), 4044);
+    const auto partialExists = [&] {
+        for (const std::string& name : filesIn(dir)) {
+            if (name.find(".partial") != std::string::npos) return true;
+        }
+        return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!partialExists() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(partialExists()) << render.err();
+    render.sendSignal(GetParam());
+    const ProcessResult result = render.wait(std::chrono::seconds(20));
+    close(writer);
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_THAT(result.err, HasSubstr("interrupted"));
+    EXPECT_THAT(filesIn(dir), ElementsAre("in.wav", "logs"));
+}
 
 TEST(PlughostRender, GoesThroughAThirdPartyPlugin) {
     const std::string plugin = "/usr/lib/vst/lsp-plugins/comp-delay-stereo.so";

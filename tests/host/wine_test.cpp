@@ -58,21 +58,35 @@ INSTANTIATE_TEST_SUITE_P(Plugins, WineInfo,
                              return std::get<0>(info.param) + "_" + std::get<1>(info.param).what;
                          });
 
+enum class RenderPlugin { testGain, testGainNoInputs, warpfx };
+
 struct RenderCase {
     const char* what;
-    bool warpfx;
+    RenderPlugin plugin;
     std::vector<std::string> options;
 };
 
 void PrintTo(const RenderCase& c, std::ostream* os) { *os << c.what; }
+
+// The native and the Windows module of one plug-in; empty where it is not built.
+std::pair<std::string, std::string> renderModules(RenderPlugin plugin, const WindowsBuild& build) {
+    switch (plugin) {
+        case RenderPlugin::testGain:
+            return {TEST_GAIN_PLUGIN, build.testGainPlugin};
+        case RenderPlugin::testGainNoInputs:
+            return {TEST_GAIN_NO_INPUTS_PLUGIN, build.testGainNoInputsPlugin};
+        case RenderPlugin::warpfx:
+            return {nativeWarpfx(), build.warpfx};
+    }
+    return {};
+}
 
 class WineRender : public ::testing::TestWithParam<std::tuple<std::string, RenderCase>> {};
 
 TEST_P(WineRender, MatchesTheNativeBuildWithinOneMillionth) {
     const auto& [preset, render] = GetParam();
     REQUIRE_WINDOWS_BUILD(build, preset);
-    const std::string native = render.warpfx ? nativeWarpfx() : TEST_GAIN_PLUGIN;
-    const std::string windows = render.warpfx ? build->warpfx : build->testGainPlugin;
+    const auto [native, windows] = renderModules(render.plugin, *build);
     if (native.empty() || windows.empty()) GTEST_SKIP() << "warpfx is not built in both trees";
 
     const std::filesystem::path dir = freshTestDir();
@@ -104,12 +118,51 @@ INSTANTIATE_TEST_SUITE_P(
     Plugins, WineRender,
     ::testing::Combine(
         ::testing::ValuesIn(windowsPresets()),
-        ::testing::Values(RenderCase{"testGain", false, {"--set", "5000:Left=0.25", "--block", "333"}},
-                          RenderCase{"warpfxDefaults", true, {}},
-                          RenderCase{"warpfxSettings", true,
+        ::testing::Values(RenderCase{"testGain", RenderPlugin::testGain, {"--set", "5000:Left=0.25", "--block", "333"}},
+                          RenderCase{"testGainNoInputs", RenderPlugin::testGainNoInputs, {"--param", "Left=0.25"}},
+                          RenderCase{"warpfxDefaults", RenderPlugin::warpfx, {}},
+                          RenderCase{"warpfxSettings", RenderPlugin::warpfx,
                                      {"--param", "Warp=0.6", "--param", "Pitch=0.15", "--param", "RevAmt=0.5",
                                       "--param", "RoomSz=0.7", "--set", "10000:Filter=0.4", "--accumulate"}})),
     [](const auto& info) { return std::get<0>(info.param) + "_" + std::get<1>(info.param).what; });
+
+class WineOutput : public ::testing::TestWithParam<std::string> {};
+
+// What is at the output's name decides as natively: a read-only file (a file without
+// write permission is read-only to wine) is refused and left as it was, a symbolic
+// link's target is written and the link stays, the NUL device is written in place.
+TEST_P(WineOutput, NeverReplacesWhatItMustNot) {
+    REQUIRE_WINDOWS_BUILD(build, GetParam());
+    const std::filesystem::path dir = freshTestDir();
+    writeRaw(dir / "in.raw", testSignal(1000, 2));
+    const auto render = [&](const std::string& output) {
+        return runWinePlughost(*build, {"render", winePath(build->testGainPlugin), winePath(dir / "in.raw"), output});
+    };
+
+    writeTextFile(dir / "read-only.raw", "old");
+    std::filesystem::permissions(dir / "read-only.raw", std::filesystem::perms::owner_read |
+                                                            std::filesystem::perms::group_read |
+                                                            std::filesystem::perms::others_read);
+    const ProcessResult refused = render(winePath(dir / "read-only.raw"));
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_THAT(refused.err, HasSubstr("read-only"));
+    EXPECT_EQ(lines(refused.err).size(), 1u) << refused.err;
+    EXPECT_EQ(readTextFile(dir / "read-only.raw"), "old");
+
+    writeTextFile(dir / "target.raw", "old");
+    std::filesystem::create_symlink("target.raw", dir / "link.raw");
+    const ProcessResult linked = render(winePath(dir / "link.raw"));
+    ASSERT_EQ(linked.exitCode, 0) << linked.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.raw"));
+    EXPECT_EQ(readRaw(dir / "target.raw").size(), 2000u);
+
+    const ProcessResult toNull = render("NUL");
+    EXPECT_EQ(toNull.exitCode, 0) << toNull.err;
+    EXPECT_THAT(filesIn(dir), ::testing::ElementsAre("in.raw", "link.raw", "read-only.raw", "target.raw"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, WineOutput, ::testing::ValuesIn(windowsPresets()),
+                         [](const auto& info) { return info.param; });
 
 class WineErrors : public ::testing::TestWithParam<std::string> {};
 

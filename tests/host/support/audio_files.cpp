@@ -27,9 +27,12 @@ AudioData readAudio(const std::filesystem::path& path) {
         ADD_FAILURE() << "cannot read " << path << ": " << sf_strerror(nullptr);
         return {};
     }
-    AudioData audio{info.channels, info.samplerate, info.format,
-                    std::vector<float>(static_cast<size_t>(info.frames * info.channels))};
-    sf_readf_float(file, audio.samples.data(), info.frames);
+    // Read to the end rather than to the count: a file streamed through a pipe has
+    // none in its header.
+    AudioData audio{info.channels, info.samplerate, info.format, {}};
+    std::vector<float> chunk(static_cast<size_t>(info.channels) * 4096);
+    for (sf_count_t got; (got = sf_readf_float(file, chunk.data(), 4096)) > 0;)
+        audio.samples.insert(audio.samples.end(), chunk.begin(), chunk.begin() + got * info.channels);
     sf_close(file);
     return audio;
 }

@@ -44,6 +44,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::file
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        for (const int number : {SIGINT, SIGTERM, SIGHUP}) signal(number, SIG_DFL);
+        for (const int number : options.ignoredSignals) signal(number, SIG_IGN);
         for (const auto& [name, value] : options.environment) {
             if (value.empty())
                 unsetenv(name.c_str());
@@ -172,9 +174,15 @@ std::optional<WindowsBuild> findWindowsBuild(const std::string& preset) {
         const size_t equals = line.find('=');
         if (equals != std::string::npos) found[line.substr(0, equals)] = line.substr(equals + 1);
     }
-    WindowsBuild build{preset,          found["plughost"], found["test_gain_plugin"], found["null_entry_plugin"],
-                       found["warpfx"], winePrefixFor(preset)};
-    for (const std::string* file : {&build.plughost, &build.testGainPlugin, &build.nullEntryPlugin}) {
+    WindowsBuild build{preset,
+                       found["plughost"],
+                       found["test_gain_plugin"],
+                       found["test_gain_no_inputs"],
+                       found["null_entry_plugin"],
+                       found["warpfx"],
+                       winePrefixFor(preset)};
+    for (const std::string* file :
+         {&build.plughost, &build.testGainPlugin, &build.testGainNoInputsPlugin, &build.nullEntryPlugin}) {
         if (file->empty() || !std::filesystem::exists(*file)) return std::nullopt;
     }
     if (!build.warpfx.empty() && !std::filesystem::exists(build.warpfx)) build.warpfx.clear();

@@ -25,6 +25,9 @@ struct ProcessOptions {
     // Variables set for the child; an empty value removes the variable.
     std::map<std::string, std::string> environment;
     std::chrono::seconds timeout{180};
+    // Signals the child starts with ignored, as nohup starts it; the others that ask a
+    // program to stop start with their default action, whatever the tests' own are.
+    std::vector<int> ignoredSignals;
 };
 
 // A child process whose standard output and error go to files, readable while it runs.
@@ -72,6 +75,7 @@ struct WindowsBuild {
     std::string preset;
     std::string plughost;
     std::string testGainPlugin;
+    std::string testGainNoInputsPlugin;
     std::string nullEntryPlugin;
     std::string warpfx;      // empty when the tree has no plug-in yet
     std::string winePrefix;  // where its programs run (see winePrefixFor)
