@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <lv2/ui/ui.h>
 
 #include <chrono>
@@ -21,6 +20,7 @@
 
 #include "tests/host/support/editor_driving.h"
 #include "tests/host/support/host_test_support.h"
+#include "tests/lv2/window_pixels.h"
 
 namespace {
 
@@ -152,25 +152,8 @@ protected:
 
     Window uiWindow() const { return reinterpret_cast<Window>(widget); }
 
-    // The UI's window as the X server shows it, as RGBA.
-    Image windowPixels()
-    {
-        XSync(display, False);
-        XImage* image = XGetImage(display, uiWindow(), 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
-        Image pixels;
-        if (image == nullptr) return pixels;
-        pixels.width = kWidth;
-        pixels.height = kHeight;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                const unsigned long pixel = XGetPixel(image, x, y);
-                pixels.rgba.insert(pixels.rgba.end(), {uint8_t(pixel >> 16), uint8_t(pixel >> 8),
-                                                       uint8_t(pixel), 255});
-            }
-        }
-        XDestroyImage(image);
-        return pixels;
-    }
+    // The UI's window as the X server shows it.
+    Image windowPixels() { return lv2test::windowPixels(display, uiWindow(), kWidth, kHeight); }
 
     // A point of the UI's window in screen pixels.
     std::vector<std::string> at(int x, int y)
@@ -193,16 +176,6 @@ protected:
     LV2UI_Handle ui = nullptr;
     int (*idle)(LV2UI_Handle) = nullptr;
 };
-
-int differingPixels(const Image& a, const Image& b)
-{
-    if (a.width != b.width || a.height != b.height) return a.width * a.height + 1;
-    int differing = 0;
-    for (size_t i = 0; i < a.rgba.size(); i += 4) {
-        differing += std::memcmp(&a.rgba[i], &b.rgba[i], 3) != 0;
-    }
-    return differing;
-}
 
 TEST_F(Lv2UiHost, OpensInsideTheParentWithTheVst2EditorsPixels)
 {
@@ -227,7 +200,7 @@ TEST_F(Lv2UiHost, OpensInsideTheParentWithTheVst2EditorsPixels)
     const Image lv2Pixels = windowPixels();
     EXPECT_EQ(vst2Pixels.width, kWidth);
     EXPECT_EQ(vst2Pixels.height, kHeight);
-    EXPECT_EQ(differingPixels(lv2Pixels, vst2Pixels), 0);
+    EXPECT_EQ(lv2test::differingPixels(lv2Pixels, vst2Pixels), 0);
     EXPECT_TRUE(record.writes.empty()) << "opening writes no port";
 }
 
@@ -245,16 +218,9 @@ TEST_F(Lv2UiHost, PortEventsMoveTheFadersAndDisplays)
     const Image after = windowPixels();
 
     // Only the Pitch fader (x 139 to 154) and its display (136 to 157, y 230 to 241) change.
-    int inPitch = 0, elsewhere = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const size_t i = size_t(y * kWidth + x) * 4;
-            if (std::memcmp(&before.rgba[i], &after.rgba[i], 3) == 0) continue;
-            (x >= 136 && x <= 157 ? inPitch : elsewhere)++;
-        }
-    }
-    EXPECT_GT(inPitch, 100);
-    EXPECT_EQ(elsewhere, 0);
+    const lv2test::Difference difference = lv2test::differenceByColumns(before, after, 136, 157);
+    EXPECT_GT(difference.inside, 100);
+    EXPECT_EQ(difference.outside, 0);
     EXPECT_TRUE(record.writes.empty()) << "a port event is not echoed back";
 }
 
