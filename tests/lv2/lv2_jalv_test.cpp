@@ -19,6 +19,7 @@
 
 #include "tests/host/support/editor_driving.h"
 #include "tests/host/support/host_test_support.h"
+#include "tests/lv2/foreign_host.h"
 #include "tests/lv2/window_pixels.h"
 
 namespace {
@@ -37,12 +38,16 @@ protected:
         if (std::string(JALV_GTK3).empty() || std::string(JACKD).empty() || std::string(JACK_WAIT).empty()) {
             GTEST_SKIP() << "jalv.gtk3 or JACK is not installed (scripts/setup installs them)";
         }
+        // jalv.gtk3 hangs at its start with the address sanitizer's runtime preloaded,
+        // before it loads any plug-in; the UI is held to the sanitizers by our own host.
+        if (!std::string(FOREIGN_HOST_PRELOAD).empty()) {
+            GTEST_SKIP() << "jalv does not start with a sanitizer's runtime preloaded";
+        }
         dir = freshTestDir();
         // A server name of the test's own: other JACK servers on the machine stay apart.
         server = "warpfx-lv2-test-" + std::to_string(getpid());
         options.environment["JACK_DEFAULT_SERVER"] = server;
         options.environment["JACK_NO_START_SERVER"] = "1";
-        options.environment["LV2_PATH"] = fs::path(LV2_BUNDLE_DIR).parent_path().string();
         jackd = std::make_unique<ChildProcess>(
             std::vector<std::string>{JACKD, "--no-realtime", "-n", server, "-d", "dummy", "-r",
                                      "44100", "-p", "256"},
@@ -75,7 +80,10 @@ protected:
         std::vector<std::string> argv{JALV_GTK3};
         for (const std::string& control : controls) argv.insert(argv.end(), {"-c", control});
         argv.push_back("urn:warpfx:effect");
-        jalv = std::make_unique<ChildProcess>(argv, dir / "jalv", options);
+        ProcessOptions jalvOptions = options;
+        jalvOptions.environment["LV2_PATH"] = fs::path(LV2_BUNDLE_DIR).parent_path().string();
+        lv2test::prepareForeignHost(jalvOptions);
+        jalv = std::make_unique<ChildProcess>(argv, dir / "jalv", jalvOptions);
     }
 
     // jalv's window is named after the plug-in; the UI is the innermost window of
@@ -133,7 +141,7 @@ protected:
 
     fs::path dir;
     std::string server;
-    ProcessOptions options;
+    ProcessOptions options;  // the test's JACK server
     std::unique_ptr<ChildProcess> jackd;
     std::unique_ptr<ChildProcess> jalv;
     Display* display = nullptr;

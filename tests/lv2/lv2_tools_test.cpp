@@ -14,6 +14,7 @@
 
 #include "tests/host/support/audio_files.h"
 #include "tests/host/support/host_test_support.h"
+#include "tests/lv2/foreign_host.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ ProcessOptions lv2Environment()
     ProcessOptions options;
     options.environment["LV2_PATH"] =
         fs::path(LV2_BUNDLE_DIR).parent_path().string() + ":" + LV2_SCHEMA_DIR;
+    lv2test::prepareForeignHost(options);
     return options;
 }
 
