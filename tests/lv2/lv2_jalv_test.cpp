@@ -38,8 +38,9 @@ protected:
         if (std::string(JALV_GTK3).empty() || std::string(JACKD).empty() || std::string(JACK_WAIT).empty()) {
             GTEST_SKIP() << "jalv.gtk3 or JACK is not installed (scripts/setup installs them)";
         }
-        // jalv.gtk3 hangs at its start with the address sanitizer's runtime preloaded,
-        // before it loads any plug-in; the UI is held to the sanitizers by our own host.
+        // jalv.gtk3 hangs at its start with the address or the thread sanitizer's
+        // runtime preloaded, before it loads any plug-in, even for --help; the UI is
+        // held to the sanitizers by our own host.
         if (!std::string(FOREIGN_HOST_PRELOAD).empty()) {
             GTEST_SKIP() << "jalv does not start with a sanitizer's runtime preloaded";
         }
