@@ -1,6 +1,7 @@
 // The bundle as LV2's own tools see it: its descriptions validated against LV2's
-// schemas, what lv2info shows a host, lv2apply's sound against plughost's render
-// through the VST 2 build, and lv2bench running it.
+// schemas, what lv2info shows a host, lv2apply's sound on the golden input against
+// plughost's render through the VST 2 build and the golden renders, and lv2bench
+// running it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "tests/host/support/audio_files.h"
 #include "tests/host/support/host_test_support.h"
 #include "tests/lv2/foreign_host.h"
+#include "tests/plugin/test_signal.h"
 
 namespace {
 
@@ -101,12 +103,32 @@ TEST(Lv2Bundle, Lv2infoShowsFourAudioPortsAndTheFiveControls)
     EXPECT_EQ(portBlock(9), "") << "nine ports, no more";
 }
 
-// One setting: the LV2 symbols with their values, and the same values by parameter
-// index for plughost.
-struct Setting {
-    const char* what;
-    std::vector<std::pair<std::string, std::string>> controls;  // symbol, value
+// The golden renders' settings whose values are all stored before the first block:
+// the values as the symbols take them, printed so that they read back as the same
+// floats, and the reference file that holds the VST 2 build's output for them.
+struct GoldenSetting {
+    const char* name;
+    const char* values[5];  // warp, pitch, filter, revamt, roomsz
 };
+
+const GoldenSetting kGoldenSettings[] = {
+    {"pitch_below_one", {"0.2", "0.1", "0", "0.25", "0.36"}},
+    {"pitch_one", {"0.3", "0.333333343", "0", "0", "0.36"}},
+    {"pitch_above_one", {"0.5", "0.8", "0", "0.25", "0.36"}},
+    {"filter_on", {"0.4", "0.35", "0.7", "0.3", "0.5"}},
+    {"large_room", {"0.2", "0.35", "0.1", "0.8", "1"}},
+};
+constexpr const char* kSymbols[] = {"warp", "pitch", "filter", "revamt", "roomsz"};
+constexpr size_t kGoldenFrames = 22050;
+
+// A golden file: interleaved 32-bit floats, little-endian.
+std::vector<float> goldenSamples(const std::string& name)
+{
+    const std::string bytes = readTextFile(fs::path(GOLDEN_DIR) / (name + ".f32"));
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    return samples;
+}
 
 std::vector<float> samplesOf(const fs::path& path, int expectedFormat)
 {
@@ -116,52 +138,47 @@ std::vector<float> samplesOf(const fs::path& path, int expectedFormat)
     return audio.samples;
 }
 
+bool sameBits(const std::vector<float>& a, const std::vector<float>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
 TEST(Lv2Bundle, Lv2applySoundsLikePlughostThroughTheVst2Build)
 {
     const fs::path dir = freshTestDir();
+    const StereoBuffer golden = makeTestSignal(kGoldenFrames);
     AudioData input;
     input.channels = 2;
     input.sampleRate = 44100;
     input.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    input.samples = testSignal(66150, 2);
+    for (size_t i = 0; i < golden.frames(); ++i) {
+        input.samples.insert(input.samples.end(), {golden.left[i], golden.right[i]});
+    }
     writeAudio(dir / "in.wav", input);
 
-    const char* symbols[] = {"warp", "pitch", "filter", "revamt", "roomsz"};
-    const Setting settings[] = {
-        {"defaults", {}},
-        {"long grains, high pitch", {{"warp", "0.8"}, {"pitch", "0.9"}}},
-        {"filtered, large wet room", {{"filter", "0.6"}, {"revamt", "0.7"}, {"roomsz", "0.95"}}},
-        {"every control", {{"warp", "0.05"}, {"pitch", "0.1"}, {"filter", "1"}, {"revamt", "0"},
-                           {"roomsz", "0.5"}}},
-    };
-    int number = 0;
-    for (const Setting& setting : settings) {
-        const fs::path lv2Out = dir / ("lv2-" + std::to_string(number) + ".wav");
-        const fs::path vstOut = dir / ("vst-" + std::to_string(number) + ".wav");
-        ++number;
+    for (const GoldenSetting& setting : kGoldenSettings) {
+        const fs::path lv2Out = dir / (std::string("lv2-") + setting.name + ".wav");
+        const fs::path vstOut = dir / (std::string("vst-") + setting.name + ".wav");
         std::vector<std::string> lv2apply{LV2APPLY, "-i", (dir / "in.wav").string(), "-o",
                                           lv2Out.string()};
         std::vector<std::string> render{"render", WARPFX_PLUGIN, (dir / "in.wav").string(),
                                         vstOut.string()};
-        for (const auto& [symbol, value] : setting.controls) {
-            lv2apply.insert(lv2apply.end(), {"-c", symbol, value});
-            const int index = int(std::find(std::begin(symbols), std::end(symbols), symbol) -
-                                  std::begin(symbols));
-            render.insert(render.end(), {"--param", std::to_string(index) + "=" + value});
+        for (int i = 0; i < 5; ++i) {
+            lv2apply.insert(lv2apply.end(), {"-c", kSymbols[i], setting.values[i]});
+            render.insert(render.end(), {"--param", std::to_string(i) + "=" + setting.values[i]});
         }
         lv2apply.push_back(kPluginUri);
         const ProcessResult applied = runProcess(lv2apply, lv2Environment());
-        ASSERT_EQ(applied.exitCode, 0) << setting.what << ": " << applied.err;
+        ASSERT_EQ(applied.exitCode, 0) << setting.name << ": " << applied.err;
         const ProcessResult rendered = runPlughost(render);
-        ASSERT_EQ(rendered.exitCode, 0) << setting.what << ": " << rendered.err;
+        ASSERT_EQ(rendered.exitCode, 0) << setting.name << ": " << rendered.err;
 
         const std::vector<float> lv2 = samplesOf(lv2Out, input.format);
         const std::vector<float> vst = samplesOf(vstOut, input.format);
-        ASSERT_EQ(lv2.size(), input.samples.size()) << setting.what;
-        ASSERT_EQ(vst.size(), lv2.size()) << setting.what;
-        EXPECT_EQ(std::memcmp(lv2.data(), vst.data(), lv2.size() * sizeof(float)), 0)
-            << setting.what << ": the two builds differ";
-        EXPECT_NE(lv2, input.samples) << setting.what << ": nothing was processed";
+        EXPECT_EQ(lv2.size(), input.samples.size()) << setting.name;
+        EXPECT_TRUE(sameBits(lv2, vst)) << setting.name << ": lv2apply and plughost differ";
+        EXPECT_TRUE(sameBits(lv2, goldenSamples(setting.name)))
+            << setting.name << ": lv2apply differs from the golden render";
     }
 }
 
