@@ -21,6 +21,14 @@ else()
 endif()
 
 install(TARGETS warpfx LIBRARY DESTINATION ${warpfx_plugin_destination})
+if(TARGET warpfx_lv2_dsp)
+  # lib/lv2 under the prefix, for the same reason: /usr/lib/lv2 and /usr/local/lib/lv2
+  # are where LV2 hosts look.
+  set(warpfx_lv2_destination lib/lv2/warpfx.lv2)
+  install(FILES "${WARPFX_LV2_BUNDLE_DIR}/manifest.ttl" "${WARPFX_LV2_BUNDLE_DIR}/warpfx.ttl"
+          DESTINATION ${warpfx_lv2_destination})
+  install(TARGETS warpfx_lv2_dsp warpfx_lv2_ui LIBRARY DESTINATION ${warpfx_lv2_destination})
+endif()
 install(TARGETS plughost RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 configure_file("${PROJECT_SOURCE_DIR}/docs/user-readme.txt.in" "${PROJECT_BINARY_DIR}/README.txt" @ONLY)
@@ -49,7 +57,7 @@ endforeach()
 set(CPACK_PACKAGE_NAME warpfx)
 set(CPACK_PACKAGE_VENDOR "The warpfx developers")
 set(CPACK_PACKAGE_CONTACT "The warpfx developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Grain warp and room reverb, a stereo VST 2 effect plug-in")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Grain warp and room reverb, a stereo LV2 and VST 2 effect plug-in")
 set(CPACK_PACKAGE_FILE_NAME "warpfx-${PROJECT_VERSION}-${warpfx_package_system}")
 set(CPACK_STRIP_FILES ON)
 if(WIN32)
@@ -63,8 +71,8 @@ else()
   string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
       "warpfx cuts each channel into short grains, low-passes and resamples them, plays\n"
       "them backwards under a window and sends the result through a small stereo room\n"
-      "reverb. The package installs the plug-in for Linux hosts and plughost, a small\n"
-      "host that shows what a plug-in declares, renders files through it and opens its\n"
-      "editor.")
+      "reverb. The package installs the plug-in for Linux hosts, as an LV2 bundle and\n"
+      "as a VST 2 plug-in, and plughost, a small host that shows what a VST 2 plug-in\n"
+      "declares, renders files through it and opens its editor.")
 endif()
 include(CPack)

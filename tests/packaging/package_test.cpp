@@ -1,6 +1,7 @@
-// Each release package as a user gets it: it holds exactly the files it should, and
-// the plughost inside it loads the plug-in inside it and sees what the build tree's
-// plug-in declares.
+// Each release package as a user gets it: it holds exactly the files it should, the
+// plughost inside it loads the plug-in inside it and sees what the build tree's
+// plug-in declares, and LV2 hosts find the Linux packages' bundle where it unpacks.
+// An install from the build tree puts the same files under its prefix.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -123,6 +124,9 @@ std::vector<std::string> sorted(std::vector<std::string> files) {
 std::vector<std::string> unixFiles(const std::string& root) {
     std::vector<std::string> files{root + "bin/plughost", root + "lib/lxvst/warpfx.so",
                                    root + "share/doc/warpfx/README.txt"};
+    for (const char* file : {"manifest.ttl", "warpfx.ttl", "warpfx_dsp.so", "warpfx_ui.so"}) {
+        files.push_back(root + "lib/lv2/warpfx.lv2/" + file);
+    }
     for (const std::string& licence : kLicences) files.push_back(root + "share/doc/warpfx/licences/" + licence);
     return sorted(files);
 }
@@ -149,6 +153,66 @@ INSTANTIATE_TEST_SUITE_P(
                     windowsFiles("warpfx-VERSION-windows-x64/"), "warpfx-VERSION-windows-x64/bin/plughost.exe",
                     "warpfx-VERSION-windows-x64/warpfx.dll", "win64"}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// What an LV2 host finds in a folder of bundles, by LV2's own tool.
+ProcessResult lv2infoIn(const std::filesystem::path& bundles) {
+    ProcessOptions options;
+    options.environment["LV2_PATH"] = bundles.string();
+    return runProcess({LV2INFO, "urn:warpfx:effect"}, options);
+}
+
+void expectBundleIn(const std::filesystem::path& bundles) {
+    const ProcessResult info = lv2infoIn(bundles);
+    ASSERT_EQ(info.exitCode, 0) << bundles << ": " << info.err;
+    const std::string bundle = "file://" + (bundles / "warpfx.lv2").string() + "/";
+    EXPECT_THAT(info.out, HasSubstr("Bundle:            " + bundle + "\n"));
+    EXPECT_THAT(info.out, HasSubstr("Binary:            " + bundle + "warpfx_dsp.so\n"));
+    EXPECT_THAT(info.out, HasSubstr("Binary: " + bundle + "warpfx_ui.so\n"));
+}
+
+struct LinuxPackageCase {
+    const char* what;
+    const char* fileName;
+    Archive archive;
+    const char* bundles;  // the folder of bundles inside, VERSION for the release version
+};
+
+void PrintTo(const LinuxPackageCase& c, std::ostream* os) { *os << c.what; }
+
+class LinuxPackageBundle : public ::testing::TestWithParam<LinuxPackageCase> {};
+
+TEST_P(LinuxPackageBundle, IsFoundByLv2HostsWhereItUnpacks) {
+    const LinuxPackageCase& c = GetParam();
+    const std::filesystem::path package = std::filesystem::path(PACKAGE_DIR) / withVersion(c.fileName);
+    if (!std::filesystem::exists(package)) GTEST_SKIP() << package << " is not made (run scripts/package first)";
+    const std::filesystem::path dir = freshTestDir();
+    const ProcessResult unpacked = unpack(c.archive, package, dir);
+    ASSERT_EQ(unpacked.exitCode, 0) << unpacked.err;
+    expectBundleIn(dir / withVersion(c.bundles));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packages, LinuxPackageBundle,
+    ::testing::Values(LinuxPackageCase{"linuxTarball", "warpfx-VERSION-linux-x86_64.tar.gz", Archive::tarball,
+                                       "warpfx-VERSION-linux-x86_64/lib/lv2"},
+                      LinuxPackageCase{"debian", "warpfx_VERSION_amd64.deb", Archive::debian, "usr/lib/lv2"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// cmake --install from this build tree: the VST 2 plug-in and the LV2 bundle land
+// where Linux hosts look under the prefix.
+TEST(BuildTreeInstall, PutsBothPluginsUnderThePrefix) {
+    if (nativeWarpfx().empty()) GTEST_SKIP() << "warpfx is not built in this tree";
+    const std::filesystem::path prefix = freshTestDir() / "prefix";
+    const ProcessResult installed =
+        runProcess({CMAKE_COMMAND, "--install", BUILD_DIR, "--prefix", prefix.string()});
+    ASSERT_EQ(installed.exitCode, 0) << installed.out << installed.err;
+    for (const char* file : {"lib/lxvst/warpfx.so", "bin/plughost", "lib/lv2/warpfx.lv2/manifest.ttl",
+                             "lib/lv2/warpfx.lv2/warpfx.ttl", "lib/lv2/warpfx.lv2/warpfx_dsp.so",
+                             "lib/lv2/warpfx.lv2/warpfx_ui.so"}) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(prefix / file)) << file;
+    }
+    expectBundleIn(prefix / "lib/lv2");
+}
 
 TEST(DebianPackage, DeclaresItselfAndWhatItNeeds) {
     const std::filesystem::path package = std::filesystem::path(PACKAGE_DIR) / withVersion("warpfx_VERSION_amd64.deb");

@@ -12,6 +12,7 @@
 #endif
 
 #include "tests/plugin/fake_host.h"
+#include "tests/plugin/program_switch_race.h"
 #include "tests/plugin/test_signal.h"
 
 namespace {
@@ -97,6 +98,18 @@ TEST(Module, LoadsThroughMainAndProcesses)
     }
     EXPECT_GT(peak, 0.01f);
     effect.dispatch(effMainsChanged, 0, 0);
+}
+
+// Through the shipped module's record, under wine for the Windows builds: their
+// threads and atomics are the ones the hosts' switches race on.
+TEST(Module, ProgramSwitchesFromTwoThreadsKeepEachProgramsValues)
+{
+    LoadedModule module;
+    ASSERT_TRUE(module.loaded()) << "cannot load the built plug-in";
+    resetFakeHost();
+    HostedEffect effect(module.entryPoint("main")(fakeHostCallback));
+    ASSERT_NE(effect.get(), nullptr);
+    expectProgramSwitchesFromTwoThreadsKeepEachProgramsValues(effect);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "plugin/effect.h"
 #include "tests/plugin/fake_host.h"
+#include "tests/plugin/program_switch_race.h"
 #include "tests/plugin/test_editors.h"
 #include "tests/plugin/test_signal.h"
 
@@ -101,49 +102,14 @@ TEST(Threads, ProgramSwitchesWhileAutomating)
     }
 }
 
-// Two threads switch programs at once, each between programs of its own that hold
-// values no other program holds: whatever order their steps take, no program may
-// end up with another's values.
+// Each thread switches between programs of its own: whatever order their steps take,
+// no program may end up with another's values.
 TEST(Threads, ProgramSwitchesFromTwoThreads)
 {
     resetFakeHost();
     HostedEffect effect(createEffectInstance(fakeHostCallback, createQuietEditor));
     ASSERT_NE(effect.get(), nullptr);
-    const int programs[] = {3, 4, 5, 6};
-    auto valueOf = [](int program, int parameter) {
-        return float(program) / 10.0f + float(parameter) / 100.0f;
-    };
-    for (int program : programs) {
-        effect.dispatch(effSetProgram, 0, program);
-        for (int p = 0; p < kNumParams; ++p) {
-            effect.setParameter(p, valueOf(program, p));
-        }
-    }
-
-    std::atomic<int> ready{0};
-    auto switcher = [&](int first, int second) {
-        return std::thread([&effect, &ready, first, second] {
-            ready.fetch_add(1);
-            while (ready.load() < 2) {
-                std::this_thread::yield();
-            }
-            for (int i = 0; i < 20000; ++i) {
-                effect.dispatch(effSetProgram, 0, i % 2 == 0 ? first : second);
-            }
-        });
-    };
-    std::thread one = switcher(3, 4);
-    std::thread other = switcher(5, 6);
-    one.join();
-    other.join();
-
-    for (int program : programs) {
-        effect.dispatch(effSetProgram, 0, program);
-        for (int p = 0; p < kNumParams; ++p) {
-            EXPECT_EQ(effect.getParameter(p), valueOf(program, p))
-                << "program " << program << ", parameter " << p;
-        }
-    }
+    expectProgramSwitchesFromTwoThreadsKeepEachProgramsValues(effect);
 }
 
 }  // namespace
