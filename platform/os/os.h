@@ -89,6 +89,11 @@ ChildWindow* createChildWindow(WindowHandle parent, int width, int height, Windo
 // While a wheel turn is handled: the turn's own word.
 int mouseButtons();
 
+// Whether the next mouseButtons call would answer every button up, without taking the
+// event it would answer: a press that was over before it was handled finds its
+// release here, though the next call answers the release point with the button down.
+bool mouseButtonsAlreadyUp();
+
 // The pointer in screen pixels, as it is now; moving it; hiding and showing it.
 Point pointerScreenPosition();
 void setPointerScreenPosition(Point where);

@@ -160,6 +160,17 @@ TEST_F(FaderTest, ShiftSlowsTheDragAndReleasingItJumpsBackUnderThePointer) {
     EXPECT_FLOAT_EQ(values[4], underPointer);
 }
 
+TEST_F(FaderTest, AClickOverBeforeItIsHandledStillMovesTheHandleWithinAnEdit) {
+    openFrame(true);
+    CVerticalFader* fader = makeFader();
+    // The release waits among the window's events when the press is handled.
+    os::headless::click(os::headless::lastWindow(), {119, pressYFor(0.25f)}, os::kButtonLeft);
+    EXPECT_FLOAT_EQ(fader->getValue(), 0.25f);
+    ASSERT_EQ(listener.calls.size(), 1u);
+    EXPECT_FLOAT_EQ(listener.calls[0].value, 0.25f);
+    EXPECT_EQ(editGestures(), (std::vector<EditGesture>{{true, 0}, {false, 0}}));
+}
+
 TEST_F(FaderTest, CtrlClickReturnsToTheDefault) {
     struct Case {
         long tag;

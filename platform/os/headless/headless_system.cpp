@@ -32,6 +32,11 @@ int mouseButtons() {
     return headless::state().buttons;
 }
 
+bool mouseButtonsAlreadyUp() {
+    if (HandledPointer* handled = HandledPointer::current()) return handled->buttonsAlreadyUp();
+    return (mouseButtons() & (kButtonLeft | kButtonMiddle | kButtonRight)) == 0;
+}
+
 Point pointerScreenPosition() { return headless::state().pointerScreen; }
 
 void setPointerScreenPosition(Point where) {

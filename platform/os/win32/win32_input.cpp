@@ -33,6 +33,11 @@ int mouseButtons() {
     return win32::liveButtons();
 }
 
+bool mouseButtonsAlreadyUp() {
+    if (HandledPointer* handled = HandledPointer::current()) return handled->buttonsAlreadyUp();
+    return (mouseButtons() & (kButtonLeft | kButtonMiddle | kButtonRight)) == 0;
+}
+
 Point pointerScreenPosition() {
     POINT p{};
     GetCursorPos(&p);

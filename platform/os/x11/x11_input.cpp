@@ -103,6 +103,11 @@ int mouseButtons() {
     return x11::buttonBitsFromState(mask);
 }
 
+bool mouseButtonsAlreadyUp() {
+    if (HandledPointer* handled = HandledPointer::current()) return handled->buttonsAlreadyUp();
+    return (mouseButtons() & (kButtonLeft | kButtonMiddle | kButtonRight)) == 0;
+}
+
 Point pointerScreenPosition() {
     Display* d = x11::display();
     if (d == nullptr) return {};
