@@ -223,7 +223,10 @@ void CEffectEditor::idle() {
         reportAs("Oh No! Error in idle key() function XXX!"));
 }
 
-int32_t CEffectEditor::onKeyDown(VstKeyCode&) { return 1; }
+int32_t CEffectEditor::onKeyDown(VstKeyCode& keyCode) {
+    AEffGUIEditor::onKeyDown(keyCode);
+    return 1;
+}
 
 void CEffectEditor::setParameter(int32_t index, float value) {
     pending.post(index, value);

@@ -67,7 +67,18 @@ void AEffGUIEditor::idle() {
 
 void AEffGUIEditor::update() {}
 
-int32_t AEffGUIEditor::onKeyDown(VstKeyCode&) { return 0; }
+int32_t AEffGUIEditor::onKeyDown(VstKeyCode& keyCode) {
+    // Hosts that keep the keyboard focus on a window of their own pass the keys on
+    // here; an arrow key counts as pressed at the next poll of the keys.
+    switch (keyCode.virt) {
+        case VKEY_LEFT: os::noteArrowKeyPress(os::ArrowKey::Left); break;
+        case VKEY_RIGHT: os::noteArrowKeyPress(os::ArrowKey::Right); break;
+        case VKEY_UP: os::noteArrowKeyPress(os::ArrowKey::Up); break;
+        case VKEY_DOWN: os::noteArrowKeyPress(os::ArrowKey::Down); break;
+        default: break;
+    }
+    return 0;
+}
 
 int32_t AEffGUIEditor::onKeyUp(VstKeyCode&) { return 0; }
 

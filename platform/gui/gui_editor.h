@@ -24,6 +24,7 @@ public:
     void idle() override;
     virtual void update();
     virtual void postUpdate() { updateFlag = true; }
+    // Base: an arrow key counts as pressed since the last poll of the keys; answers 0.
     int32_t onKeyDown(VstKeyCode& keyCode) override;
     int32_t onKeyUp(VstKeyCode& keyCode) override;
     bool setKnobMode(int32_t mode) override;

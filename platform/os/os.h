@@ -101,6 +101,9 @@ void showPointer(bool visible);
 
 // Set when the key is down now or was pressed since the previous query of that key.
 bool arrowKeyState(ArrowKey key);
+// A press that reached the host instead of our window and that the host passed on:
+// it counts as pressed since the previous query.
+void noteArrowKeyPress(ArrowKey key);
 
 // The window that has the keyboard focus (null for none of this process's displays),
 // and the window facts the editor walks to find a frame's outer window.

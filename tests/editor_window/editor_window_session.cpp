@@ -134,6 +134,7 @@ void EditorSession::wheelUp(EditorPoint p) {
 }
 
 void EditorSession::tapKey(const std::string& key) { xdotool({"key", key}); }
+void EditorSession::tapKeyBriefly(const std::string& key) { xdotool({"keydown", key, "sleep", "0.004", "keyup", key}); }
 void EditorSession::holdKey(const std::string& key) { xdotool({"keydown", key}); }
 void EditorSession::releaseKey(const std::string& key) { xdotool({"keyup", key}); }
 

@@ -73,6 +73,8 @@ public:
     void clickWithCtrl(EditorPoint p);
     void wheelUp(EditorPoint p);
     void tapKey(const std::string& key);
+    // The key down for a few milliseconds only.
+    void tapKeyBriefly(const std::string& key);
     void holdKey(const std::string& key);
     void releaseKey(const std::string& key);
 

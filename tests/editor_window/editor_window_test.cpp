@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "tests/editor_window/editor_window_session.h"
 
@@ -223,6 +225,31 @@ TEST_P(EditorWindow, KeysWheelAndCtrlClickEditWithoutAnEditBracket) {
         EXPECT_THAT(pitchValues[i], DoubleNear(0.35 - 0.01 * double(i - 2), 1e-9)) << "held step " << i - 2;
     EXPECT_THAT(editor->edits(0).automated, ElementsAre(DoubleEq(0.3), DoubleEq(0.2)));
     expectExitValues(result, withValue(1, pitchValues.back()));
+}
+
+TEST_P(EditorWindow, BriefTapsStepOnceEachAndAHeldKeyStepsOncePerTick) {
+    auto editor = openFocused();
+    ASSERT_FALSE(HasFailure());
+    editor->moveTo({kPitchFaderX, 130});
+    // A tap made once the previous step is out falls into the next tick.
+    for (size_t tap = 1; tap <= 10; ++tap) {
+        editor->tapKeyBriefly("Up");
+        ASSERT_TRUE(editor->waitForAutomateCount(1, tap)) << "tap " << tap << "\n" << editor->transcript();
+    }
+    editor->holdKey("Down");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    editor->releaseKey("Down");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    const hosttest::ProcessResult result = editor->close();
+    const std::vector<double> values = editor->edits(1).automated;
+    ASSERT_GE(values.size(), 10u) << result.out;
+    for (size_t i = 0; i < 10; ++i) EXPECT_THAT(values[i], DoubleNear(0.35 + 0.01 * double(i + 1), 1e-9)) << "tap " << i + 1;
+    // Ten ticks in the second the key is held, give or take the ones at its ends and
+    // an auto-repeat press just before the release.
+    const size_t held = values.size() - 10;
+    EXPECT_GE(held, 8u) << result.out;
+    EXPECT_LE(held, 12u) << result.out;
 }
 
 #if !EDITOR_WINDOW_UNDER_WINE

@@ -154,6 +154,61 @@ TEST_F(Hosting, FocusOnTheHostsTopLevelWindowLetsHoverHighlightAndArrowKeysStep)
     XDestroyWindow(display, elsewhere);
 }
 
+// Ardour's case again, the focus on the host's hidden window: the key events go to
+// the host alone, and the editor still sees every tap, however short, and a held key
+// once per tick.
+TEST_F(Hosting, TapsOfAnyLengthStepOnceEachAndAHeldKeyStepsOncePerTick) {
+    const Window top = hosting::makeWindow(display, DefaultRootWindow(display), 0, 0, 392, 255);
+    const Window socket = hosting::makeWindow(display, top, 72, 0, 320, 255);
+    const Window hidden = XCreateWindow(display, top, -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, nullptr);
+    XMapWindow(display, hidden);
+    ASSERT_EQ(host.openEditor(socket), 1);
+    XSetInputFocus(display, hidden, RevertToParent, CurrentTime);
+    XSync(display, False);
+    hosting::xdotool("mousemove " + std::to_string(72 + 119) + " 100");  // the "Warp" fader
+    hosting::idleFor(host, 300);
+    const float warp = host.parameter(0);
+
+    // Each tap a few milliseconds long, and well apart from the next one's tick.
+    for (int tap = 1; tap <= 10; ++tap) {
+        hosting::xdotool("keydown Up sleep 0.004 keyup Up");
+        hosting::idleFor(host, 250);
+    }
+    ASSERT_EQ(host.automations().size(), 10u);
+    for (size_t i = 0; i < 10; ++i)
+        EXPECT_NEAR(host.automations()[i].value, warp + 0.01f * float(i + 1), 1e-5) << "tap " << i + 1;
+
+    hosting::xdotool("keydown Up");
+    hosting::idleFor(host, 1000);
+    hosting::xdotool("keyup Up");
+    hosting::idleFor(host, 300);
+    const size_t held = host.automations().size() - 10;
+    EXPECT_GE(held, 8u);
+    EXPECT_LE(held, 12u);
+    host.dispatch(effEditClose);
+    XDestroyWindow(display, top);
+}
+
+// Hosts that keep the keys pass them on through the dispatcher.
+TEST_F(Hosting, ArrowKeysTheHostPassesOnStepOncePerPress) {
+    const Window top = hosting::makeWindow(display, DefaultRootWindow(display), 0, 0, 320, 255);
+    ASSERT_EQ(host.openEditor(top), 1);
+    XSetInputFocus(display, top, RevertToParent, CurrentTime);
+    XSync(display, False);
+    hosting::xdotool("mousemove 119 100");
+    hosting::idleFor(host, 300);
+    const float warp = host.parameter(0);
+    for (int press = 1; press <= 5; ++press) {
+        EXPECT_EQ(host.dispatch(effEditKeyDown, 0, VKEY_DOWN), 1);
+        EXPECT_EQ(host.dispatch(effEditKeyUp, 0, VKEY_DOWN), 0);
+        hosting::idleFor(host, 250);
+    }
+    ASSERT_EQ(host.automations().size(), 5u);
+    EXPECT_NEAR(host.automations().back().value, warp - 0.05f, 1e-5);
+    host.dispatch(effEditClose);
+    XDestroyWindow(display, top);
+}
+
 // Run with DISPLAY unset: the plug-in finds no display at all.
 TEST(HostingWithoutDisplay, OpenAnswersZero) {
     if (std::getenv("DISPLAY") != nullptr) GTEST_SKIP() << "runs without an X display";

@@ -51,6 +51,11 @@ void showPointer(bool visible) {
     s.pointerShows.push_back(visible);
 }
 
+void noteArrowKeyPress(ArrowKey key) {
+    const int index = static_cast<int>(key);
+    if (index >= 0 && index < 4) headless::state().arrowPressed[index] = true;
+}
+
 bool arrowKeyState(ArrowKey key) {
     const int index = static_cast<int>(key);
     if (index < 0 || index > 3) return false;

@@ -40,11 +40,13 @@ public:
           format(x11::PixelFormat::of(v, depth)), gc(XCreateGC(d, w, 0, nullptr)) {
         applyCursor(x11::pointerVisible());
         x11::addPointerShapeOwner(this);
+        x11::watchRawKeys(display, window);
         XFlush(display);
     }
 
     ~X11ChildWindow() override {
         HandledPointer::forgetSource(*this);
+        x11::unwatchRawKeys(display, window);
         x11::removePointerShapeOwner(this);
         XFreeGC(display, gc);
         if (!lost) XDestroyWindow(display, window);
@@ -113,6 +115,8 @@ public:
                     break;
             }
         }
+        // Taken at every pump, so that a press counts by where the focus was then.
+        x11::takeRawKeyPresses(display);
         if (invalid && !lost) {
             invalid = false;
             if (events) events->onPaint();
@@ -243,6 +247,7 @@ private:
     static Bool isPumpedEvent(Display*, XEvent* event, XPointer self) {
         const auto* me = reinterpret_cast<const X11ChildWindow*>(self);
         if (event->type == MappingNotify) return True;
+        if (event->type == GenericEvent) return False;  // the raw keys are taken on their own
         return event->xany.window == me->window && !(isPointerEvent(event->type) && me->handlingHere());
     }
 
