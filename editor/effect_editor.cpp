@@ -205,7 +205,7 @@ void CEffectEditor::idle() {
     runReported(
         [&] {
             // A drag keeps its control hovered even when the pointer leaves it.
-            if (!(gMouseDragActive && currentHover != -1)) trackHover(focused);
+            if (!(frame->isMouseDragActive() && currentHover != -1)) trackHover(focused);
             if (due) tickControls();
             runReported([&] { AEffGUIEditor::idle(); },
                         reportAs("Oh No! Error in AEffGUIEditor::idle() function!"));

@@ -2,18 +2,22 @@
 
 #include "platform/os/os.h"
 
-int32_t AEffGUIEditor::knobMode = 0;
-
 AEffGUIEditor::AEffGUIEditor(AudioEffect* effect) : AEffEditor(effect) {
     if (effect) effect->setEditor(this);
     lastTicks = os::tickCount();
 }
 
 AEffGUIEditor::~AEffGUIEditor() {
-    // Hosts close the editor first; one that does not must not leak the window.
+    // Hosts close the editor first; one that does not must not leak the window. The
+    // editor that listened to the controls has gone already, so a drag still under
+    // way ends without telling it.
+    if (frame) frame->forgetListeners();
     delete frame;
     frame = nullptr;
-    for (CFrame* closed : closedFrames) delete closed;
+    for (CFrame* closed : closedFrames) {
+        closed->forgetListeners();
+        delete closed;
+    }
 }
 
 bool AEffGUIEditor::getRect(ERect** area) {
@@ -39,7 +43,9 @@ void AEffGUIEditor::close() {
 
 void AEffGUIEditor::retireFrame() {
     deleteFinishedFrames();
-    if (frame != nullptr && frame->isHandlingPress())
+    // A drag waiting for the host's next idle ends now; only one that is running,
+    // because the host closes from inside it, keeps its frame a while longer.
+    if (frame != nullptr && !frame->finishPress())
         closedFrames.push_back(frame);
     else
         delete frame;
@@ -48,7 +54,7 @@ void AEffGUIEditor::retireFrame() {
 
 void AEffGUIEditor::deleteFinishedFrames() {
     std::erase_if(closedFrames, [](CFrame* closed) {
-        if (closed->isHandlingPress()) return false;
+        if (!closed->finishPress()) return false;
         delete closed;
         return true;
     });
@@ -60,9 +66,11 @@ void AEffGUIEditor::idle() {
         update();
     }
     if (frame == nullptr) return;
-    // Some hosts deliver no window events to a plug-in; the frame fetches its own.
-    frame->pumpEvents();
-    frame->drawDirtyViews();
+    // Some hosts deliver no window events to a plug-in; the frame fetches its own. A
+    // drag in the frame goes on there, and the host may close the editor from it.
+    CFrame* pumped = frame;
+    pumped->pumpEvents();
+    if (frame == pumped) frame->drawDirtyViews();
 }
 
 void AEffGUIEditor::update() {}

@@ -36,13 +36,14 @@ public:
 
     CFrame* getFrame() const { return frame; }
     bool isUpdatePosted() const { return updateFlag; }
-    static int32_t getKnobMode() { return knobMode; }
+    // What the host last set; each editor keeps its own.
+    int32_t getKnobMode() const { return knobMode; }
 
 protected:
     CFrame* frame = nullptr;
     bool updateFlag = false;
     uint32_t lastTicks = 0;
-    static int32_t knobMode;
+    int32_t knobMode = 0;
 
 private:
     // The frame goes now, or, when one of its views is still handling a press, at the
@@ -50,9 +51,9 @@ private:
     void retireFrame();
     void deleteFinishedFrames();
 
-    // Frames closed while one of their views was still inside a press: a drag keeps
-    // the host alive through its idle callback, and a host may close the editor from
-    // there. The view's modal loop is still running, so such a frame lives on, out of
-    // the editor's sight.
+    // Frames closed while one of their views was still inside a press that could not
+    // be ended: the host closed the editor from inside the drag (through a callback
+    // the drag made), or the drag runs on the host's own stack. The view's modal loop
+    // is still running, so such a frame lives on, out of the editor's sight.
     std::vector<CFrame*> closedFrames;
 };

@@ -77,7 +77,21 @@ public:
     virtual Point screenOrigin() const = 0;
     // The pointer shape while it is over this window; shown at once.
     virtual void setCursor(Cursor cursor) = 0;
+    // Ends a press still being handled on its own stack (see yieldToHost): its reads
+    // answer every button up from now on, and a press waiting for the next pump runs
+    // to its end now. True when no press is under way any more; false from inside
+    // the press, which then ends as it goes on, and for a press handled on the
+    // host's own stack, which ends at its release.
+    virtual bool finishPress() = 0;
 };
+
+// A press in one of our windows is handled on a stack of its own where the system
+// allows it (always, but on the scripted system only when a test asks for it), so
+// that a control's modal drag holds none of the host's calls. There, this hands the
+// thread back to the code that pumped the window and returns when the window is
+// pumped again, or at once when the press is being ended; true either way. Outside
+// such a press: false at once.
+bool yieldToHost();
 
 // Creates a child window of parent; null when the window system refuses.
 ChildWindow* createChildWindow(WindowHandle parent, int width, int height, WindowEvents* events);

@@ -119,12 +119,12 @@ TEST_F(FaderTest, PressCentresTheHandleOnThePointerAndClamps) {
         editGestures().clear();
         bool dragFlagSeen = false;
         press(fader, CPoint(118, c.y), os::kButtonLeft, {},
-              [&] { dragFlagSeen = gMouseDragActive == 1; });
+              [&] { dragFlagSeen = frame->isMouseDragActive(); });
         EXPECT_FLOAT_EQ(fader->getValue(), c.value);
         ASSERT_FALSE(listener.calls.empty());
         EXPECT_TRUE(listener.calls.back().withContext);
         EXPECT_TRUE(dragFlagSeen);
-        EXPECT_EQ(gMouseDragActive, 0);
+        EXPECT_FALSE(frame->isMouseDragActive());
         EXPECT_EQ(editGestures(), (std::vector<EditGesture>{{true, 0}, {false, 0}}));
     }
 }

@@ -82,7 +82,7 @@ TEST_F(MomentaryButtonTest, AClickOverBeforeItIsHandledPushesOnceWithoutAnEdit) 
     EXPECT_EQ(heard(), (std::vector<float>{1.0f, 0.0f}));
     EXPECT_FLOAT_EQ(button->getValue(), 0.0f);
     EXPECT_TRUE(editGestures().empty());
-    EXPECT_EQ(gMouseDragActive, 0);
+    EXPECT_FALSE(frame->isMouseDragActive());
 }
 
 TEST_F(MomentaryButtonTest, WhileNotRedrawnEveryPassTellsTheListenerAgain) {

@@ -1,5 +1,7 @@
 #include "platform/os/common/pointer_events.h"
 
+#include <utility>
+
 namespace os {
 
 namespace {
@@ -16,6 +18,8 @@ HandledPointer::HandledPointer(PointerEventSource& source, Kind kind, Point wher
 HandledPointer::~HandledPointer() { innermost = outer; }
 
 HandledPointer* HandledPointer::current() { return innermost; }
+
+HandledPointer* HandledPointer::exchangeCurrent(HandledPointer* chain) { return std::exchange(innermost, chain); }
 
 void HandledPointer::forgetSource(const PointerEventSource& gone) {
     for (HandledPointer* handled = innermost; handled != nullptr; handled = handled->outer) {

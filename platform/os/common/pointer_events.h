@@ -48,6 +48,9 @@ public:
 
     // The innermost event being handled on this thread, or null.
     static HandledPointer* current();
+    // Puts another chain of handled events in place of this thread's and answers the
+    // chain it replaces: a press on a stack of its own takes its chain with it.
+    static HandledPointer* exchangeCurrent(HandledPointer* chain);
     // A window going away while its event is handled: the reads then answer no buttons.
     static void forgetSource(const PointerEventSource& source);
 
