@@ -5,9 +5,12 @@
 
 #include <X11/Xutil.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -206,6 +209,121 @@ TEST_F(Hosting, ArrowKeysTheHostPassesOnStepOncePerPress) {
     ASSERT_EQ(host.automations().size(), 5u);
     EXPECT_NEAR(host.automations().back().value, warp - 0.05f, 1e-5);
     host.dispatch(effEditClose);
+    XDestroyWindow(display, top);
+}
+
+// The editor's own window inside the window the host gave it.
+Window frameWindowIn(Display* display, Window parent) {
+    Window root = 0, above = 0, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(display, parent, &root, &above, &children, &count);
+    const Window frame = count == 1 ? children[0] : 0;
+    if (children) XFree(children);
+    return frame;
+}
+
+// A drag held for two seconds in one instance's editor while a second instance's
+// editor is open beside it, both idled by the host every 10 ms: no idle call waits
+// for the release, the other editor shows what the host sets meanwhile, and the
+// drag sends what a drag always sent: its edit bracket and a value per stop.
+TEST_F(Hosting, ADragHeldForTwoSecondsHoldsNoIdleCallAndAnotherEditorKeepsRunning) {
+    HostedEffect other{WARPFX_PLUGIN};
+    ASSERT_TRUE(other.ok()) << other.failure();
+    const Window left = hosting::makeWindow(display, DefaultRootWindow(display), 0, 0, 320, 255);
+    const Window right = hosting::makeWindow(display, DefaultRootWindow(display), 400, 0, 320, 255);
+    ASSERT_EQ(host.openEditor(left), 1);
+    ASSERT_EQ(other.openEditor(right), 1);
+    const Window otherFrame = frameWindowIn(display, right);
+    ASSERT_NE(otherFrame, 0u);
+    for (int i = 0; i < 30; ++i) {
+        host.idle();
+        other.idle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const std::vector<unsigned long> otherBefore = shownPixels(display, otherFrame);
+
+    // The user, on a thread of its own: on the "Warp" fader at value 1, down half
+    // its track, then past its end, each stop held half a second.
+    std::thread user([] {
+        hosting::xdotool("mousemove 119 66 mousedown 1 sleep 0.6 mousemove 119 138 sleep 0.6 "
+                         "mousemove 119 240 sleep 0.8 mouseup 1");
+    });
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    Clock::duration longest{};
+    int idles = 0;
+    bool otherRedrawn = false;
+    bool otherSet = false;
+    bool heldWhenSet = false;
+    while (Clock::now() - start < std::chrono::milliseconds(2300)) {
+        for (HostedEffect* effect : {&host, &other}) {
+            const auto before = Clock::now();
+            effect->idle();
+            longest = std::max(longest, Clock::now() - before);
+        }
+        ++idles;
+        if (!otherSet && Clock::now() - start > std::chrono::milliseconds(1000)) {
+            heldWhenSet = host.endEdits() == 0;
+            other.setParameter(0, 0.9f);
+            otherSet = true;
+        }
+        if (otherSet && !otherRedrawn && host.endEdits() == 0)
+            otherRedrawn = shownPixels(display, otherFrame) != otherBefore;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    user.join();
+    ASSERT_TRUE(hosting::idleUntil(host, [&] { return host.endEdits() == 1; }));
+
+    const auto longestMs = std::chrono::duration_cast<std::chrono::milliseconds>(longest).count();
+    RecordProperty("longest_idle_ms", int(longestMs));
+    RecordProperty("idle_calls", 2 * idles);
+    EXPECT_LT(longestMs, 50) << "the longest idle call, of " << 2 * idles;
+    EXPECT_TRUE(heldWhenSet) << "the drag was still held when the host set the other's value";
+    EXPECT_TRUE(otherRedrawn) << "the other editor showed the host's value during the drag";
+    EXPECT_EQ(host.beginEdits(), 1);
+    ASSERT_EQ(host.automations().size(), 3u);
+    const float stops[] = {1.0f, 0.5f, 0.0f};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(host.automations()[i].index, 0) << i;
+        EXPECT_FLOAT_EQ(host.automations()[i].value, stops[i]) << i;
+    }
+    EXPECT_TRUE(other.automations().empty());
+    EXPECT_EQ(other.beginEdits(), 0);
+    host.dispatch(effEditClose);
+    other.dispatch(effEditClose);
+    XDestroyWindow(display, left);
+    XDestroyWindow(display, right);
+}
+
+// The host closes the editor, or unloads the effect, while a drag is held: the drag
+// ends at once with its end edit, and the next editor opens and drags as usual.
+TEST_F(Hosting, ClosingTheEditorOrTheEffectDuringADragEndsIt) {
+    const Window top = hosting::makeWindow(display, DefaultRootWindow(display), 0, 0, 320, 255);
+    for (const bool unload : {false, true}) {
+        SCOPED_TRACE(unload ? "the effect" : "the editor");
+        HostedEffect effect{WARPFX_PLUGIN};
+        ASSERT_TRUE(effect.ok()) << effect.failure();
+        ASSERT_EQ(effect.openEditor(top), 1);
+        hosting::idleFor(effect, 200);
+        hosting::xdotool("mousemove 119 66 mousedown 1");
+        ASSERT_TRUE(hosting::idleUntil(effect, [&] { return effect.beginEdits() == 1; }));
+        hosting::xdotool("mousemove 119 138");
+        ASSERT_TRUE(hosting::idleUntil(effect, [&] { return effect.automations().size() == 2; }));
+        if (unload) {
+            effect.closeEffect();
+            EXPECT_EQ(effect.endEdits(), 1);
+            hosting::xdotool("mouseup 1");
+            continue;
+        }
+        effect.dispatch(effEditClose);
+        EXPECT_EQ(effect.endEdits(), 1);
+        hosting::xdotool("mouseup 1");
+        EXPECT_EQ(frameWindowIn(display, top), 0u) << "the editor's window is gone";
+        ASSERT_EQ(effect.openEditor(top), 1);
+        hosting::xdotool("mousemove 119 66 mousedown 1 mousemove 119 138 mouseup 1");
+        EXPECT_TRUE(hosting::idleUntil(effect, [&] { return effect.endEdits() == 2; }));
+        effect.dispatch(effEditClose);
+    }
     XDestroyWindow(display, top);
 }
 
