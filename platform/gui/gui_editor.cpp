@@ -68,7 +68,11 @@ void AEffGUIEditor::idle() {
     if (frame == nullptr) return;
     // Some hosts deliver no window events to a plug-in; the frame fetches its own. A
     // drag in the frame goes on there, and the host may close the editor from it.
+    // What this idle changed (hover, highlight) is drawn before the drag's next pass,
+    // as it was when the drag ran the editor's idle itself: a control redrawn by then
+    // is clean, and tells the host nothing new.
     CFrame* pumped = frame;
+    if (pumped->isHandlingPress()) pumped->drawDirtyViews();
     pumped->pumpEvents();
     if (frame == pumped) frame->drawDirtyViews();
 }

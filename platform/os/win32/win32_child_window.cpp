@@ -96,6 +96,7 @@ public:
 
     void pumpEvents() override {
         pressFiber.resume();
+        handleWaitingPress();
         MSG message;
         while (PeekMessageA(&message, window, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
@@ -187,7 +188,23 @@ private:
             // Handled on the host's stack, the window (and this object) may be gone by now.
             if (GetCapture() == hwnd) ReleaseCapture();
         };
-        if (!pressFiber.start(handle)) handle();
+        if (!pressFiber.start(handle)) {
+            handle();
+            return;
+        }
+        handleWaitingPress();
+    }
+
+    // While a press waits on its own stack the host's message loop hands its
+    // messages to us, a next press too; once the press is over, that one is handled
+    // as the press it is, and what came before it is dropped.
+    void handleWaitingPress() {
+        if (pressFiber.active() || handlingHere()) return;
+        while (!pending.empty() && pending.front().kind != PointerEvent::Kind::Press) pending.pop_front();
+        if (pending.empty() || events == nullptr) return;
+        const PointerEvent press = pending.front();
+        pending.pop_front();
+        deliverPress(window, press.where, press.buttons);
     }
 
     bool handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
