@@ -183,6 +183,29 @@ TEST_P(EditorWindow, DraggingAValueDisplayStepsByThePixelsMovedAndPutsThePointer
     expectExitValues(result, withValue(0, 0.93));
 }
 
+// The host moves a parameter while the editor is open: the editor follows it, and
+// an arrow key then steps from the host's value.
+TEST_P(EditorWindow, FollowsAParameterTheHostMovesWhileItIsOpen) {
+    auto editor = openFocused({"--set", "300:Warp=0.5"});
+    ASSERT_FALSE(HasFailure());
+    const auto set = [&] {
+        const std::vector<std::string> out = editor->output();
+        return std::find(out.begin(), out.end(), "set 0 0.500000") != out.end();
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!set() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(set()) << editor->transcript();
+    editor->moveTo({kWarpFaderX, 130});
+    editor->tapKey("Up");
+    ASSERT_TRUE(editor->waitForAutomateCount(0, 1)) << editor->transcript();
+
+    const hosttest::ProcessResult result = editor->close();
+    EXPECT_THAT(editor->edits(0).automated, ElementsAre(DoubleNear(0.51, 1e-6))) << result.out;
+    EXPECT_EQ(hosttest::lines(result.out).front(), "set 0 0.500000") << "no echo of the host's own change";
+    expectExitValues(result, withValue(0, editor->edits(0).automated.front()));
+}
+
 TEST_P(EditorWindow, KeysWheelAndCtrlClickEditWithoutAnEditBracket) {
     auto editor = openFocused();
     ASSERT_FALSE(HasFailure());

@@ -25,6 +25,8 @@ struct ProcessOptions {
     // Variables set for the child; an empty value removes the variable.
     std::map<std::string, std::string> environment;
     std::chrono::seconds timeout{180};
+    // The file the child reads as standard input; none: an empty input.
+    std::filesystem::path input;
 };
 
 // A child process whose standard output and error go to files, readable while it runs.
