@@ -271,6 +271,7 @@ TEST_P(EditorWindow, BriefTapsStepOnceEachAndAHeldKeyStepsOncePerTick) {
     // Ten ticks in the second the key is held, give or take the ones at its ends and
     // an auto-repeat press just before the release.
     const size_t held = values.size() - 10;
+    RecordProperty("steps_while_held", int(held));
     EXPECT_GE(held, 8u) << result.out;
     EXPECT_LE(held, 12u) << result.out;
 }

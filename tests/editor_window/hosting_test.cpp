@@ -186,6 +186,7 @@ TEST_F(Hosting, TapsOfAnyLengthStepOnceEachAndAHeldKeyStepsOncePerTick) {
     hosting::xdotool("keyup Up");
     hosting::idleFor(host, 300);
     const size_t held = host.automations().size() - 10;
+    RecordProperty("steps_while_held", int(held));
     EXPECT_GE(held, 8u);
     EXPECT_LE(held, 12u);
     host.dispatch(effEditClose);
