@@ -72,16 +72,20 @@ void endSwitch([[maybe_unused]] void* fakeStack, [[maybe_unused]] const void** b
 #endif
 }
 
+// Never returns: the last switch away is made here, not through uc_link, so that
+// nothing of this function runs once the sanitizers were told of the switch (the
+// thread sanitizer would take its exit for one of the stack it went back to).
 void trampoline(unsigned high, unsigned low) {
     auto* context = reinterpret_cast<FiberContext*>((uintptr_t(high) << 32) | uintptr_t(low));
     endSwitch(nullptr, &context->outsideBottom, &context->outsideBytes);
     context->entry(context->argument);
-    // The last switch away: this stack is not entered again.
+    // This stack is not entered again.
     beginSwitch(nullptr, context->outsideBottom, context->outsideBytes);
 #ifdef WARPFX_FIBERS_TSAN
     __tsan_switch_to_fiber(context->tsanOutside, 0);
 #endif
-}  // uc_link goes back to the stack that entered last
+    setcontext(&context->outside);
+}
 
 }  // namespace
 
@@ -101,7 +105,7 @@ FiberContext* createFiberContext(void (*entry)(void*), void* argument) {
     mprotect(context->mapping, FiberContext::pageBytes(), PROT_NONE);
     context->fiber.uc_stack.ss_sp = context->stackBottom();
     context->fiber.uc_stack.ss_size = kStackBytes;
-    context->fiber.uc_link = &context->outside;
+    context->fiber.uc_link = nullptr;
     const auto address = reinterpret_cast<uintptr_t>(context);
     makecontext(&context->fiber, reinterpret_cast<void (*)()>(&trampoline), 2, unsigned(address >> 32),
                 unsigned(address & 0xFFFFFFFFu));
