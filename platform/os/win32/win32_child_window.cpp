@@ -209,9 +209,15 @@ private:
 
     bool handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         // While a press waits on its own stack the host's message loop brings its
-        // messages here; they wait for the press's reads too.
+        // messages here; they wait for the press's reads too, and each carries the
+        // press on, as the press's own loop did on the host's stack: a host that idles
+        // the editor seldom, or not while a button is down, still sees the drag move.
         if (isPointerMessage(message) && (handlingHere() || pressFiber.active())) {
             pending.push_back(pointerEventOf(message, wParam, lParam));
+            if (!handlingHere()) {
+                pressFiber.resume();
+                handleWaitingPress();
+            }
             return true;
         }
         switch (message) {
