@@ -14,8 +14,9 @@ thread_local PressFiber* runningHere = nullptr;
 }  // namespace
 
 PressFiber::~PressFiber() {
-    // A press running on its own stack cannot have that stack taken from under it:
-    // its window lives until it returns.
+    // Its window makes sure that no press is running when it goes (a frame closed
+    // from inside its press lives until the press is over); a press left on another
+    // thread keeps its stack, never to be entered again.
     finish();
 }
 
