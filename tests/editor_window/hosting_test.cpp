@@ -224,8 +224,9 @@ Window frameWindowIn(Display* display, Window parent) {
 }
 
 // A drag held for two seconds in one instance's editor while a second instance's
-// editor is open beside it, both idled by the host every 10 ms: no idle call waits
-// for the release, the other editor shows what the host sets meanwhile, and the
+// editor is open beside it, both idled by the host every 10 ms: no idle call (nor
+// the host's setting of another parameter) waits for the release, the other editor
+// shows what the host sets meanwhile, and the
 // drag sends what a drag always sent: its edit bracket and a value per stop.
 TEST_F(Hosting, ADragHeldForTwoSecondsHoldsNoIdleCallAndAnotherEditorKeepsRunning) {
     HostedEffect other{WARPFX_PLUGIN};
@@ -266,6 +267,10 @@ TEST_F(Hosting, ADragHeldForTwoSecondsHoldsNoIdleCallAndAnotherEditorKeepsRunnin
         if (!otherSet && Clock::now() - start > std::chrono::milliseconds(1000)) {
             heldWhenSet = host.endEdits() == 0;
             other.setParameter(0, 0.9f);
+            // The host moves another parameter of the dragged instance too.
+            const auto before = Clock::now();
+            host.setParameter(1, 0.8f);
+            longest = std::max(longest, Clock::now() - before);
             otherSet = true;
         }
         if (otherSet && !otherRedrawn && host.endEdits() == 0)
@@ -316,7 +321,9 @@ TEST_F(Hosting, ClosingTheEditorOrTheEffectDuringADragEndsIt) {
             hosting::xdotool("mouseup 1");
             continue;
         }
+        const auto before = std::chrono::steady_clock::now();
         effect.dispatch(effEditClose);
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(50));
         EXPECT_EQ(effect.endEdits(), 1);
         hosting::xdotool("mouseup 1");
         EXPECT_EQ(frameWindowIn(display, top), 0u) << "the editor's window is gone";
