@@ -87,7 +87,9 @@ void CMenuDisplay::mouse(CDrawContext* context, CPoint&) {
                                      checkCurrent && entry.number == current});
     }
 
-    gMouseDragActive = 1;
+    if (frame) {
+        frame->setMouseDragActive(true);
+    }
     const CPoint origin = frame ? frame->getScreenOrigin() : CPoint();
     const os::Point anchor{origin.x + size.right - 16, origin.y + size.top + size.height() / 2};
     // Shown with the menu's own background while the menu is open.
@@ -103,7 +105,9 @@ void CMenuDisplay::mouse(CDrawContext* context, CPoint&) {
         notifyListener(context);
     }
     menuOpen = false;
-    gMouseDragActive = 0;
+    if (frame) {
+        frame->setMouseDragActive(false);
+    }
 }
 
 void CMenuDisplay::onKey(int virtualKey, KeyModifiers) {

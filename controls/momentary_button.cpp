@@ -43,7 +43,7 @@ void CMomentaryButton::mouse(CDrawContext* context, CPoint& where) {
     }
     const float saved = value;
     const float pushed = saved == 0.0f ? 1.0f : 0.0f;
-    if ((context->getMouseButtons() & kAnyButton) == 0) {
+    if (context->mouseButtonsAlreadyUp()) {
         // The click was over before it was handled: it still pushes the button once.
         value = pushed;
         notifyListener(context);

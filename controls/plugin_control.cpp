@@ -5,8 +5,6 @@
 
 #include "platform/gui/bitmap.h"
 
-uint8_t gMouseDragActive = 0;
-
 namespace {
 
 void retainIfPresent(CBitmap* bitmap) {
@@ -151,8 +149,8 @@ void CPluginControl::notifyListener(CDrawContext* context) {
 }
 
 void CPluginControl::beginDrag() {
-    gMouseDragActive = 1;
     if (frame) {
+        frame->setMouseDragActive(true);
         frame->beginEdit(tag);
     }
 }
@@ -161,11 +159,11 @@ void CPluginControl::holdUntilReleased(CDrawContext* context) {
     if (!frame) {
         return;
     }
-    gMouseDragActive = 1;
+    frame->setMouseDragActive(true);
     while (context->getMouseButtons() & os::kButtonLeft) {
         frame->idleStep();
     }
-    gMouseDragActive = 0;
+    frame->setMouseDragActive(false);
 }
 
 void CPluginControl::drawImage(CDrawContext& surface, CBitmap* image, const CRect& rect,
@@ -178,8 +176,8 @@ void CPluginControl::drawImage(CDrawContext& surface, CBitmap* image, const CRec
 }
 
 void CPluginControl::endDrag() {
-    gMouseDragActive = 0;
     if (frame) {
+        frame->setMouseDragActive(false);
         frame->endEdit(tag);
     }
 }

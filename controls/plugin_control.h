@@ -14,10 +14,6 @@
 
 class CBitmap;
 
-// 1 while a control runs a modal drag or popup menu; the editor's idle then leaves the
-// hover state alone, so the dragged control stays hovered.
-extern uint8_t gMouseDragActive;
-
 // A value as a control draws it: hosts may store any float, and one beyond the range
 // is drawn at the nearer end, one that is no number where 0 is.
 inline float drawnValue(float value) {
@@ -128,7 +124,7 @@ protected:
     void notifyIfChanged(CDrawContext* context);
     void notifyListener(CDrawContext* context);
 
-    // The modal drag: the drag flag and the edit of the tag are set around it, and
+    // The modal drag: the frame's drag flag and the edit of the tag are set around it, and
     // while the left button is held each pass calls pass(buttons), reads the pointer
     // into where and runs one toolkit idle step, which keeps dirty views redrawing.
     // A control outside a frame has nothing to keep alive and does not drag.

@@ -53,7 +53,8 @@ void CHorizontalStepSwitch::dragPositions(CDrawContext* context, CPoint& where, 
     beginDrag();
     do {
         value = std::trunc(float(distance(where)) * positionsPerPixel) * step;
-        if (value < 0.0f) value = 0.0f;
+        // Left of the edge the truncation gives -0, which the host must not be sent.
+        if (value <= 0.0f) value = 0.0f;
         if (value >= 1.0f) value = 1.0f;
         if (isDirty()) {
             notifyListener(context);

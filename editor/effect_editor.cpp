@@ -225,7 +225,7 @@ void CEffectEditor::idle() {
     runReported(
         [&] {
             // A drag keeps its control hovered even when the pointer leaves it.
-            if (!(gMouseDragActive && currentHover != -1)) trackHover(focused);
+            if (!(frame->isMouseDragActive() && currentHover != -1)) trackHover(focused);
             if (due) tickControls();
             runReported([&] { AEffGUIEditor::idle(); },
                         reportAs("Oh No! Error in AEffGUIEditor::idle() function!"));
@@ -243,7 +243,10 @@ void CEffectEditor::idle() {
         reportAs("Oh No! Error in idle key() function XXX!"));
 }
 
-int32_t CEffectEditor::onKeyDown(VstKeyCode&) { return 1; }
+int32_t CEffectEditor::onKeyDown(VstKeyCode& keyCode) {
+    AEffGUIEditor::onKeyDown(keyCode);
+    return 1;
+}
 
 void CEffectEditor::setParameter(int32_t index, float value) {
     pending.post(index, value);

@@ -6,11 +6,14 @@
 #include <thread>
 
 #include "host/command_line.h"
+#include "host/editor_parameter_changes.h"
 #include "host/editor_window.h"
 #include "host/host_error.h"
+#include "host/parameter_assignment.h"
 #include "host/plugin_instance.h"
 #include "host/png_file.h"
 #include "host/stop_request.h"
+#include "host/text_format.h"
 
 namespace {
 
@@ -44,6 +47,25 @@ void printEdit(int32_t opcode, int32_t index, float value) {
     std::fflush(stdout);
 }
 
+// A change of the host's own, told to the plug-in as automation playback tells it,
+// and printed once made.
+void setParameter(const PluginInstance& plugin, int32_t index, float value) {
+    plugin.setParameter(index, value);
+    std::printf("set %d %.6f\n", static_cast<int>(index), static_cast<double>(value));
+    std::fflush(stdout);
+}
+
+// A line of standard input that names no parameter or value is reported and skipped.
+void setParameterFromLine(const PluginInstance& plugin, const std::string& line) {
+    if (line.empty()) return;
+    try {
+        const ParameterAssignment assignment = parseParameterAssignment(plugin, line);
+        setParameter(plugin, assignment.index, assignment.value);
+    } catch (const HostError& error) {
+        std::fprintf(stderr, "plughost: line %s ignored: %s\n", quoted(line).c_str(), error.what());
+    }
+}
+
 // Keeps the editor open exactly as long as the object lives.
 class OpenEditor {
 public:
@@ -62,7 +84,7 @@ private:
 }  // namespace
 
 int runEditorCommand(const std::vector<std::string>& args) {
-    const CommandLine commandLine(args, {"screenshot", "after"}, {"print-params-on-exit"});
+    const CommandLine commandLine(args, {"screenshot", "after", "set"}, {"print-params-on-exit", "params-from-stdin"});
     if (commandLine.positional().size() != 1) throw UsageError("editor takes exactly one argument: the plug-in file");
     const std::string& pluginPath = commandLine.positional()[0];
     const std::optional<std::string> screenshotPath = commandLine.value("screenshot");
@@ -74,6 +96,7 @@ int runEditorCommand(const std::vector<std::string>& args) {
     PluginInstance plugin(pluginPath, host);
     if (!(plugin.effect().flags & effFlagsHasEditor))
         throw HostError("'" + pluginPath + "' has no editor (its has-editor flag is off)");
+    const std::vector<TimedParameterChange> changes = parseTimedParameterChanges(plugin, commandLine.values("set"));
     plugin.setSampleRateAndBlockSize(host.sampleRate, host.blockSize);
     const ResumedPlugin resumed(plugin);
     host.onEdit = printEdit;
@@ -92,8 +115,17 @@ int runEditorCommand(const std::vector<std::string>& args) {
         const ScreenPoint origin = window->editorOrigin();
         std::fprintf(stderr, "plughost: editor open, %d x %d at %d,%d\n", size.width, size.height, origin.x, origin.y);
 
+        std::optional<StandardInputLines> input;
+        if (commandLine.has("params-from-stdin")) input.emplace();
+        size_t nextChange = 0;
         const auto started = std::chrono::steady_clock::now();
         while (window->handleEvents() && !stopRequested()) {
+            const auto open = std::chrono::steady_clock::now() - started;
+            for (; nextChange < changes.size() && changes[nextChange].at <= open; ++nextChange)
+                setParameter(plugin, changes[nextChange].index, changes[nextChange].value);
+            if (input) {
+                for (const std::string& line : input->take()) setParameterFromLine(plugin, line);
+            }
             plugin.dispatch(effEditIdle);
             if (closeAfter && std::chrono::steady_clock::now() - started >= *closeAfter) {
                 if (screenshotPath) writePngFile(*screenshotPath, window->capture(size.width, size.height));

@@ -20,6 +20,8 @@ void CDrawContext::setPixel(int x, int y, uint32_t pixel) {
 
 int CDrawContext::getMouseButtons() { return os::mouseButtons(); }
 
+bool CDrawContext::mouseButtonsAlreadyUp() { return os::mouseButtonsAlreadyUp(); }
+
 void CDrawContext::getMouseLocation(CPoint& where) {
     if (frame == nullptr) {
         where = CPoint();

@@ -35,6 +35,9 @@ public:
     // The live mouse buttons word with modifiers (1 left, 2 middle, 4 right, 8 Shift,
     // 16 Ctrl, 32 Alt).
     int getMouseButtons();
+    // Whether the next getMouseButtons would find every button up, the press being
+    // over already; it takes nothing that call would answer.
+    bool mouseButtonsAlreadyUp();
     // The pointer in frame pixels.
     void getMouseLocation(CPoint& where);
 

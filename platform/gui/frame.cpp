@@ -26,6 +26,8 @@ CFrame::CFrame(const CRect& size, void* parentWindow, AEffGUIEditor* editor)
 }
 
 CFrame::~CFrame() {
+    // A drag still under way ends while its control exists.
+    finishPress();
     for (CView* view : views) view->release();
     views.clear();
     delete window;
@@ -137,7 +139,19 @@ void CFrame::drawBackgroundUnder(const CRect& area) {
     }
 }
 
+bool CFrame::finishPress() {
+    if (!handlingPress) return true;
+    return window != nullptr && window->finishPress() && !handlingPress;
+}
+
+void CFrame::forgetListeners() {
+    for (CView* view : views) {
+        if (auto* control = dynamic_cast<CControl*>(view)) control->setListener(nullptr);
+    }
+}
+
 void CFrame::idleStep() {
+    if (os::yieldToHost()) return;
     os::sleepMilliseconds(kIdleSleepMs);
     const uint32_t now = os::tickCount();
     // Unsigned difference: right across the wrap of the 32-bit tick count.

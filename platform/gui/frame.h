@@ -22,6 +22,19 @@ public:
     bool isOpen() const { return window != nullptr; }
     // True while a view handles a press, which may run a modal loop.
     bool isHandlingPress() const { return handlingPress; }
+    // Set by a control of this frame for the length of its modal drag or popup menu:
+    // the editor's idle then leaves the hover state alone, so the dragged control stays
+    // hovered. Each frame has its own, so a drag in one editor leaves the others be.
+    void setMouseDragActive(bool active) { mouseDragActive = active; }
+    bool isMouseDragActive() const { return mouseDragActive; }
+    // Ends the press a view is handling, when it waits on a stack of its own for the
+    // next pump: the view sees every button released and finishes now. True when no
+    // press is under way any more; false from inside the press itself (it then ends
+    // as it goes on) or for a press on the host's stack.
+    bool finishPress();
+    // Controls under the frame tell nobody of their changes from now on: their
+    // listener is going.
+    void forgetListeners();
     void setBackground(CBitmap* bitmap) override;
     // Takes over the caller's reference.
     void addView(CView* view);
@@ -47,8 +60,10 @@ public:
     void drawDirtyViews();
     // Draws everything: background, then every view in order.
     void draw(CDrawContext* context) override;
-    // One pass of a modal loop: sleeps 4 ms; about every 50 ms runs the editor's idle,
-    // dispatches pending window events and calls the host's idle.
+    // One pass of a modal loop. A press on a stack of its own hands the thread back to
+    // the host here and goes on at the host's next idle (or at once when it is being
+    // ended). On the host's own stack: sleeps 4 ms; about every 50 ms runs the
+    // editor's idle, dispatches pending window events and calls the host's idle.
     void idleStep();
     // Handles pending window events (paint, presses, wheel).
     void pumpEvents();
@@ -89,4 +104,5 @@ private:
     bool fullRedrawPending = true;
     // A press being handled: presses that arrive during its modal loop are dropped.
     bool handlingPress = false;
+    bool mouseDragActive = false;
 };

@@ -2,18 +2,22 @@
 
 #include "platform/os/os.h"
 
-int32_t AEffGUIEditor::knobMode = 0;
-
 AEffGUIEditor::AEffGUIEditor(AudioEffect* effect) : AEffEditor(effect) {
     if (effect) effect->setEditor(this);
     lastTicks = os::tickCount();
 }
 
 AEffGUIEditor::~AEffGUIEditor() {
-    // Hosts close the editor first; one that does not must not leak the window.
+    // Hosts close the editor first; one that does not must not leak the window. The
+    // editor that listened to the controls has gone already, so a drag still under
+    // way ends without telling it.
+    if (frame) frame->forgetListeners();
     delete frame;
     frame = nullptr;
-    for (CFrame* closed : closedFrames) delete closed;
+    for (CFrame* closed : closedFrames) {
+        closed->forgetListeners();
+        delete closed;
+    }
 }
 
 bool AEffGUIEditor::getRect(ERect** area) {
@@ -39,7 +43,9 @@ void AEffGUIEditor::close() {
 
 void AEffGUIEditor::retireFrame() {
     deleteFinishedFrames();
-    if (frame != nullptr && frame->isHandlingPress())
+    // A drag waiting for the host's next idle ends now; only one that is running,
+    // because the host closes from inside it, keeps its frame a while longer.
+    if (frame != nullptr && !frame->finishPress())
         closedFrames.push_back(frame);
     else
         delete frame;
@@ -48,7 +54,7 @@ void AEffGUIEditor::retireFrame() {
 
 void AEffGUIEditor::deleteFinishedFrames() {
     std::erase_if(closedFrames, [](CFrame* closed) {
-        if (closed->isHandlingPress()) return false;
+        if (!closed->finishPress()) return false;
         delete closed;
         return true;
     });
@@ -73,14 +79,31 @@ void AEffGUIEditor::idle() {
         update();
     }
     if (frame == nullptr) return;
-    // Some hosts deliver no window events to a plug-in; the frame fetches its own.
-    frame->pumpEvents();
-    frame->drawDirtyViews();
+    // Some hosts deliver no window events to a plug-in; the frame fetches its own. A
+    // drag in the frame goes on there, and the host may close the editor from it.
+    // What this idle changed (hover, highlight) is drawn before the drag's next pass,
+    // as it was when the drag ran the editor's idle itself: a control redrawn by then
+    // is clean, and tells the host nothing new.
+    CFrame* pumped = frame;
+    if (pumped->isHandlingPress()) pumped->drawDirtyViews();
+    pumped->pumpEvents();
+    if (frame == pumped) frame->drawDirtyViews();
 }
 
 void AEffGUIEditor::update() {}
 
-int32_t AEffGUIEditor::onKeyDown(VstKeyCode&) { return 0; }
+int32_t AEffGUIEditor::onKeyDown(VstKeyCode& keyCode) {
+    // Hosts that keep the keyboard focus on a window of their own pass the keys on
+    // here; an arrow key counts as pressed at the next poll of the keys.
+    switch (keyCode.virt) {
+        case VKEY_LEFT: os::noteArrowKeyPress(os::ArrowKey::Left); break;
+        case VKEY_RIGHT: os::noteArrowKeyPress(os::ArrowKey::Right); break;
+        case VKEY_UP: os::noteArrowKeyPress(os::ArrowKey::Up); break;
+        case VKEY_DOWN: os::noteArrowKeyPress(os::ArrowKey::Down); break;
+        default: break;
+    }
+    return 0;
+}
 
 int32_t AEffGUIEditor::onKeyUp(VstKeyCode&) { return 0; }
 

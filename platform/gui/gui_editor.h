@@ -27,6 +27,7 @@ public:
     void idle() override;
     virtual void update();
     virtual void postUpdate() { updateFlag = true; }
+    // Base: an arrow key counts as pressed since the last poll of the keys; answers 0.
     int32_t onKeyDown(VstKeyCode& keyCode) override;
     int32_t onKeyUp(VstKeyCode& keyCode) override;
     bool setKnobMode(int32_t mode) override;
@@ -38,7 +39,8 @@ public:
 
     CFrame* getFrame() const { return frame; }
     bool isUpdatePosted() const { return updateFlag; }
-    static int32_t getKnobMode() { return knobMode; }
+    // What the host last set; each editor keeps its own.
+    int32_t getKnobMode() const { return knobMode; }
 
 protected:
     // The right to run the editor's idle, held by one thread at a time. The thread
@@ -62,7 +64,7 @@ protected:
     CFrame* frame = nullptr;
     bool updateFlag = false;
     uint32_t lastTicks = 0;
-    static int32_t knobMode;
+    int32_t knobMode = 0;
 
 private:
     // The frame goes now, or, when one of its views is still handling a press, at the
@@ -70,10 +72,10 @@ private:
     void retireFrame();
     void deleteFinishedFrames();
 
-    // Frames closed while one of their views was still inside a press: a drag keeps
-    // the host alive through its idle callback, and a host may close the editor from
-    // there. The view's modal loop is still running, so such a frame lives on, out of
-    // the editor's sight.
+    // Frames closed while one of their views was still inside a press that could not
+    // be ended: the host closed the editor from inside the drag (through a callback
+    // the drag made), or the drag runs on the host's own stack. The view's modal loop
+    // is still running, so such a frame lives on, out of the editor's sight.
     std::vector<CFrame*> closedFrames;
     // The thread whose idle runs, 0 for none. Hosts must idle from one thread; one
     // that idles from two at once must still not take the frame apart.

@@ -10,6 +10,7 @@
 
 #include "platform/os/os.h"
 #include "platform/os/common/pointer_events.h"
+#include "platform/os/common/press_fiber.h"
 
 namespace os::headless {
 
@@ -40,6 +41,7 @@ struct WindowRecord {
     // drops them.
     std::deque<PointerEvent> pointerEvents;
     PointerEventSource* pointerSource = nullptr;
+    PressFiber* press = nullptr;  // used while the state says pressesOnFibers
 };
 
 struct State {
@@ -54,6 +56,9 @@ struct State {
     int menuAnswer = 0;       // what the next popupMenu answers
     bool pointerVisible = true;
     bool refuseWindows = false;  // createChildWindow answers null, as a failing system
+    // Presses are handled on stacks of their own, as on the real systems: a drag then
+    // goes on at each pump of its window. Off, a press runs to its end inside press().
+    bool pressesOnFibers = false;
 
     // Windows the test made up for the focus walk (created windows are added too).
     struct FakeWindow {
@@ -88,7 +93,8 @@ WindowRecord* lastWindow();
 // Delivers a press or a wheel turn to a child window as the window system would:
 // the pointer is put at the point first (where is in window pixels). During the
 // handling the reads answer the event, then the window's pending pointer events,
-// then the scripted live state.
+// then the scripted live state. With pressesOnFibers a drag returns from here at its
+// first idle step and goes on at each pumpEvents of the window.
 void press(WindowRecord* window, Point where, int buttons);
 void wheel(WindowRecord* window, Point where, float distance, int buttons);
 // A click that is over before it is handled: the live buttons are left as they

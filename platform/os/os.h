@@ -77,7 +77,21 @@ public:
     virtual Point screenOrigin() const = 0;
     // The pointer shape while it is over this window; shown at once.
     virtual void setCursor(Cursor cursor) = 0;
+    // Ends a press still being handled on its own stack (see yieldToHost): its reads
+    // answer every button up from now on, and a press waiting for the next pump runs
+    // to its end now. True when no press is under way any more; false from inside
+    // the press, which then ends as it goes on, and for a press handled on the
+    // host's own stack, which ends at its release.
+    virtual bool finishPress() = 0;
 };
+
+// A press in one of our windows is handled on a stack of its own where the system
+// allows it (always, but on the scripted system only when a test asks for it), so
+// that a control's modal drag holds none of the host's calls. There, this hands the
+// thread back to the code that pumped the window and returns when the window is
+// pumped again, or at once when the press is being ended; true either way. Outside
+// such a press: false at once.
+bool yieldToHost();
 
 // Creates a child window of parent; null when the window system refuses.
 ChildWindow* createChildWindow(WindowHandle parent, int width, int height, WindowEvents* events);
@@ -89,6 +103,11 @@ ChildWindow* createChildWindow(WindowHandle parent, int width, int height, Windo
 // While a wheel turn is handled: the turn's own word.
 int mouseButtons();
 
+// Whether the next mouseButtons call would answer every button up, without taking the
+// event it would answer: a press that was over before it was handled finds its
+// release here, though the next call answers the release point with the button down.
+bool mouseButtonsAlreadyUp();
+
 // The pointer in screen pixels, as it is now; moving it; hiding and showing it.
 Point pointerScreenPosition();
 void setPointerScreenPosition(Point where);
@@ -96,6 +115,9 @@ void showPointer(bool visible);
 
 // Set when the key is down now or was pressed since the previous query of that key.
 bool arrowKeyState(ArrowKey key);
+// A press that reached the host instead of our window and that the host passed on:
+// it counts as pressed since the previous query.
+void noteArrowKeyPress(ArrowKey key);
 
 // The window that has the keyboard focus (null for none of this process's displays),
 // and the window facts the editor walks to find a frame's outer window.

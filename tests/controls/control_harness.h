@@ -82,16 +82,17 @@ protected:
     void SetUp() override {
         os::headless::reset();
         editGestures().clear();
-        gMouseDragActive = 0;
         effect = std::make_unique<AudioEffectX>(recordingHost, 1, 8);
         editor = new AEffGUIEditor(effect.get());
     }
 
     void TearDown() override {
+        if (frame) {
+            EXPECT_FALSE(frame->isMouseDragActive());
+        }
         delete frame;
         frame = nullptr;
         os::headless::state().onSleep = nullptr;
-        EXPECT_EQ(gMouseDragActive, 0);
     }
 
     // With a window the frame has a place on the screen and takes pointer shapes;

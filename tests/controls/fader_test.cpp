@@ -129,12 +129,12 @@ TEST_F(FaderTest, PressCentresTheHandleOnThePointerAndClamps) {
         editGestures().clear();
         bool dragFlagSeen = false;
         press(fader, CPoint(118, c.y), os::kButtonLeft, {},
-              [&] { dragFlagSeen = gMouseDragActive == 1; });
+              [&] { dragFlagSeen = frame->isMouseDragActive(); });
         EXPECT_FLOAT_EQ(fader->getValue(), c.value);
         ASSERT_FALSE(listener.calls.empty());
         EXPECT_TRUE(listener.calls.back().withContext);
         EXPECT_TRUE(dragFlagSeen);
-        EXPECT_EQ(gMouseDragActive, 0);
+        EXPECT_FALSE(frame->isMouseDragActive());
         EXPECT_EQ(editGestures(), (std::vector<EditGesture>{{true, 0}, {false, 0}}));
     }
 }
@@ -168,6 +168,17 @@ TEST_F(FaderTest, ShiftSlowsTheDragAndReleasingItJumpsBackUnderThePointer) {
     EXPECT_FLOAT_EQ(values[2], afterTen) << "pressing Shift keeps the value";
     EXPECT_FLOAT_EQ(values[3], afterTen + (underPointer - afterTen) / 10.0f);
     EXPECT_FLOAT_EQ(values[4], underPointer);
+}
+
+TEST_F(FaderTest, AClickOverBeforeItIsHandledStillMovesTheHandleWithinAnEdit) {
+    openFrame(true);
+    CVerticalFader* fader = makeFader();
+    // The release waits among the window's events when the press is handled.
+    os::headless::click(os::headless::lastWindow(), {119, pressYFor(0.25f)}, os::kButtonLeft);
+    EXPECT_FLOAT_EQ(fader->getValue(), 0.25f);
+    ASSERT_EQ(listener.calls.size(), 1u);
+    EXPECT_FLOAT_EQ(listener.calls[0].value, 0.25f);
+    EXPECT_EQ(editGestures(), (std::vector<EditGesture>{{true, 0}, {false, 0}}));
 }
 
 TEST_F(FaderTest, CtrlClickReturnsToTheDefault) {

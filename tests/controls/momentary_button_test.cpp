@@ -76,7 +76,7 @@ TEST_F(MomentaryButtonTest, APressAlreadyReleasedWhenReadAgainPushesOnceWithoutA
     EXPECT_TRUE(editGestures().empty());
 }
 
-TEST_F(MomentaryButtonTest, AClickOverBeforeItIsHandledPushesWithinAnEdit) {
+TEST_F(MomentaryButtonTest, AClickOverBeforeItIsHandledPushesOnceWithoutAnEdit) {
     openFrame(true);
     CMomentaryButton* button = makeButton();
     button->draw(context());
@@ -84,8 +84,8 @@ TEST_F(MomentaryButtonTest, AClickOverBeforeItIsHandledPushesWithinAnEdit) {
     os::headless::click(os::headless::lastWindow(), {65, 65}, os::kButtonLeft);
     EXPECT_EQ(heard(), (std::vector<float>{1.0f, 0.0f}));
     EXPECT_FLOAT_EQ(button->getValue(), 0.0f);
-    EXPECT_EQ(editGestures(), (std::vector<EditGesture>{{true, 4}, {false, 4}}));
-    EXPECT_EQ(gMouseDragActive, 0);
+    EXPECT_TRUE(editGestures().empty());
+    EXPECT_FALSE(frame->isMouseDragActive());
 }
 
 TEST_F(MomentaryButtonTest, WhileNotRedrawnEveryPassTellsTheListenerAgain) {

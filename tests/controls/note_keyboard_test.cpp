@@ -116,7 +116,7 @@ TEST_F(NoteKeyboardTest, HoldsTheMouseUntilReleasedWithTheDragFlagSet) {
     makeKeyboard({-1});
     bool flagSeen = false;
     press(keyboard, CPoint(30, 135), os::kButtonLeft, {{60, 135, os::kButtonLeft}},
-          [&] { flagSeen = gMouseDragActive == 1; });
+          [&] { flagSeen = frame->isMouseDragActive(); });
     EXPECT_TRUE(flagSeen);
     EXPECT_EQ(heldNotes(), (std::vector<int>{48})) << "the press alone picks the key";
     // Any press without the left button does nothing.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "control_harness.h"
 #include "controls/step_switch.h"
 #include "strip_bitmap.h"
@@ -45,7 +47,10 @@ TEST_F(StepSwitchTest, FivePositionsShareOneHundredPixelsAndClampOutside) {
                          Case{40, 0.5f}, Case{59, 0.5f}, Case{60, 0.75f}, Case{79, 0.75f},
                          Case{80, 1.0f}, Case{99, 1.0f}, Case{-1, 0.0f}, Case{-30, 0.0f},
                          Case{100, 1.0f}, Case{140, 1.0f}}) {
-        EXPECT_FLOAT_EQ(valueAfterClick(s, CPoint(50 + c.x, 50)), c.value) << c.x;
+        const float value = valueAfterClick(s, CPoint(50 + c.x, 50));
+        EXPECT_FLOAT_EQ(value, c.value) << c.x;
+        // Left of the switch the position would be -0: the host gets +0.
+        EXPECT_FALSE(std::signbit(value)) << c.x;
     }
 }
 
@@ -58,7 +63,9 @@ TEST_F(StepSwitchTest, TheVerticalSwitchCountsUpFromTheBottomRow) {
     // Rows are counted up from the bottom edge, 160; each position is 20 rows.
     for (const Case c : {Case{100, 1.0f}, Case{120, 1.0f}, Case{121, 0.5f}, Case{140, 0.5f},
                          Case{141, 0.0f}, Case{160, 0.0f}, Case{80, 1.0f}, Case{170, 0.0f}}) {
-        EXPECT_FLOAT_EQ(valueAfterClick(s, CPoint(210, c.y)), c.value) << c.y;
+        const float value = valueAfterClick(s, CPoint(210, c.y));
+        EXPECT_FLOAT_EQ(value, c.value) << c.y;
+        EXPECT_FALSE(std::signbit(value)) << c.y;
     }
 }
 

@@ -85,7 +85,7 @@ TEST_F(ToggleSwitchTest, EveryClickFlipsItHoweverShort) {
         // Over before it is handled: the release waits among the window's events.
         os::headless::click(os::headless::lastWindow(), {15, 15}, os::kButtonLeft);
         EXPECT_FLOAT_EQ(s->getValue(), click % 2 == 1 ? 1.0f : 0.0f) << click;
-        EXPECT_EQ(gMouseDragActive, 0);
+        EXPECT_FALSE(frame->isMouseDragActive());
     }
     EXPECT_EQ(listener.calls.size(), 10u);
 }

@@ -2,6 +2,7 @@
 // 100 ms tick, arrow-key polling, the error reports, and layouts with gaps.
 #include <algorithm>
 #include <thread>
+#include <tuple>
 #include <utility>
 
 #include <gmock/gmock.h>
@@ -19,7 +20,6 @@ using testing::IsEmpty;
 class EditorIdleTest : public testing::Test {
 protected:
     void SetUp() override { windows = resetHeadless(); }
-    void TearDown() override { gMouseDragActive = 0; }
 
     void openWith(std::vector<ControlSpec> layoutRecords) {
         records = std::move(layoutRecords);
@@ -195,16 +195,43 @@ TEST_F(EditorIdleTest, ADragKeepsItsControlHoveredWhereverThePointerGoes) {
     idle();
     takeEvents();
 
-    gMouseDragActive = 1;
+    editor->getFrame()->setMouseDragActive(true);
     pointAt(118, 235);
     idle();
     idle(100);
     EXPECT_EQ(editor->hoveredControl(), 0);
     for (const std::string& event : takeEvents()) EXPECT_EQ(event.rfind("hover", 0), std::string::npos);
 
-    gMouseDragActive = 0;
+    editor->getFrame()->setMouseDragActive(false);
     idle();
     EXPECT_EQ(editor->hoveredControl(), 1);
+}
+
+// Two instances' editors open at once, side by side: a drag in one holds its own
+// hover and leaves the other's to follow the pointer.
+TEST_F(EditorIdleTest, ADragInOneEditorLeavesTheHoverOfAnotherToThePointer) {
+    openWith(probeCopyOfPluginLayout());
+    TestEffect otherEffect;
+    auto* other = new CEffectEditor(&otherEffect, layoutOf(records));  // owned by its effect
+    ASSERT_TRUE(other->open(windows.parent));
+    state().windows.back()->origin = {400, 0};
+    pointAt(118, 100);
+    idle();
+    other->idle();
+    ASSERT_EQ(editor->hoveredControl(), 0);
+    ASSERT_EQ(other->hoveredControl(), -1);
+
+    editor->getFrame()->setMouseDragActive(true);
+    for (const auto& [x, y, hovered] : {std::tuple{400 + 118, 100, 0}, std::tuple{400 + 118, 235, 1},
+                                        std::tuple{300, 100, -1}}) {
+        pointAt(x, y);
+        idle();
+        other->idle();
+        EXPECT_EQ(editor->hoveredControl(), 0) << x << "," << y;
+        EXPECT_EQ(other->hoveredControl(), hovered) << x << "," << y;
+    }
+    editor->getFrame()->setMouseDragActive(false);
+    other->close();
 }
 
 TEST_F(EditorIdleTest, ClosedEditorIgnoresIdleAndParametersAndReopensWithNewControls) {

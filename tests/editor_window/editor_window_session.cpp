@@ -69,10 +69,13 @@ std::optional<Target> findTarget(bool underWine, std::string& why) {
     return Target{build->plughost, hosttest::winePath(build->warpfx), build, std::chrono::milliseconds(180s)};
 }
 
-EditorSession::EditorSession(const Target& target, const std::filesystem::path& dir)
-    : target_(target),
-      child_(std::make_unique<hosttest::ChildProcess>(
-          target.command({"editor", target.plugin, "--print-params-on-exit"}), dir)) {}
+EditorSession::EditorSession(const Target& target, const std::filesystem::path& dir,
+                             const std::vector<std::string>& moreArgs)
+    : target_(target) {
+    std::vector<std::string> args{"editor", target.plugin, "--print-params-on-exit"};
+    args.insert(args.end(), moreArgs.begin(), moreArgs.end());
+    child_ = std::make_unique<hosttest::ChildProcess>(target.command(args), dir);
+}
 
 EditorSession::~EditorSession() = default;
 
@@ -134,6 +137,7 @@ void EditorSession::wheelUp(EditorPoint p) {
 }
 
 void EditorSession::tapKey(const std::string& key) { xdotool({"key", key}); }
+void EditorSession::tapKeyBriefly(const std::string& key) { xdotool({"keydown", key, "sleep", "0.004", "keyup", key}); }
 void EditorSession::holdKey(const std::string& key) { xdotool({"keydown", key}); }
 void EditorSession::releaseKey(const std::string& key) { xdotool({"keyup", key}); }
 
@@ -231,8 +235,8 @@ void WindowTest::SetUp() {
     dir_ = hosttest::freshTestDir();
 }
 
-std::unique_ptr<EditorSession> WindowTest::openFocused() {
-    auto session = std::make_unique<EditorSession>(*target_, dir_);
+std::unique_ptr<EditorSession> WindowTest::openFocused(const std::vector<std::string>& moreArgs) {
+    auto session = std::make_unique<EditorSession>(*target_, dir_, moreArgs);
     EXPECT_TRUE(session->open()) << session->failure();
     if (!::testing::Test::HasFailure()) session->focus();
     return session;

@@ -51,7 +51,9 @@ struct EditLines {
 
 class EditorSession {
 public:
-    EditorSession(const Target& target, const std::filesystem::path& dir);
+    // plughost editor with the target's plug-in and any further arguments.
+    EditorSession(const Target& target, const std::filesystem::path& dir,
+                  const std::vector<std::string>& moreArgs = {});
     ~EditorSession();
 
     // Waits for plughost's status line; false (with the reason in failure()) if it
@@ -73,6 +75,8 @@ public:
     void clickWithCtrl(EditorPoint p);
     void wheelUp(EditorPoint p);
     void tapKey(const std::string& key);
+    // The key down for a few milliseconds only.
+    void tapKeyBriefly(const std::string& key);
     void holdKey(const std::string& key);
     void releaseKey(const std::string& key);
 
@@ -116,7 +120,7 @@ protected:
 
     void SetUp() override;
     // Opens the editor with the keyboard focus on its window.
-    std::unique_ptr<EditorSession> openFocused();
+    std::unique_ptr<EditorSession> openFocused(const std::vector<std::string>& moreArgs = {});
 
     std::optional<Target> target_;
     std::filesystem::path dir_;

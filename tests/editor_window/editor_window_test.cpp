@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "tests/editor_window/editor_window_session.h"
 
@@ -181,6 +183,29 @@ TEST_P(EditorWindow, DraggingAValueDisplayStepsByThePixelsMovedAndPutsThePointer
     expectExitValues(result, withValue(0, 0.93));
 }
 
+// The host moves a parameter while the editor is open: the editor follows it, and
+// an arrow key then steps from the host's value.
+TEST_P(EditorWindow, FollowsAParameterTheHostMovesWhileItIsOpen) {
+    auto editor = openFocused({"--set", "300:Warp=0.5"});
+    ASSERT_FALSE(HasFailure());
+    const auto set = [&] {
+        const std::vector<std::string> out = editor->output();
+        return std::find(out.begin(), out.end(), "set 0 0.500000") != out.end();
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!set() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(set()) << editor->transcript();
+    editor->moveTo({kWarpFaderX, 130});
+    editor->tapKey("Up");
+    ASSERT_TRUE(editor->waitForAutomateCount(0, 1)) << editor->transcript();
+
+    const hosttest::ProcessResult result = editor->close();
+    EXPECT_THAT(editor->edits(0).automated, ElementsAre(DoubleNear(0.51, 1e-6))) << result.out;
+    EXPECT_EQ(hosttest::lines(result.out).front(), "set 0 0.500000") << "no echo of the host's own change";
+    expectExitValues(result, withValue(0, editor->edits(0).automated.front()));
+}
+
 TEST_P(EditorWindow, KeysWheelAndCtrlClickEditWithoutAnEditBracket) {
     auto editor = openFocused();
     ASSERT_FALSE(HasFailure());
@@ -223,6 +248,32 @@ TEST_P(EditorWindow, KeysWheelAndCtrlClickEditWithoutAnEditBracket) {
         EXPECT_THAT(pitchValues[i], DoubleNear(0.35 - 0.01 * double(i - 2), 1e-9)) << "held step " << i - 2;
     EXPECT_THAT(editor->edits(0).automated, ElementsAre(DoubleEq(0.3), DoubleEq(0.2)));
     expectExitValues(result, withValue(1, pitchValues.back()));
+}
+
+TEST_P(EditorWindow, BriefTapsStepOnceEachAndAHeldKeyStepsOncePerTick) {
+    auto editor = openFocused();
+    ASSERT_FALSE(HasFailure());
+    editor->moveTo({kPitchFaderX, 130});
+    // A tap made once the previous step is out falls into the next tick.
+    for (size_t tap = 1; tap <= 10; ++tap) {
+        editor->tapKeyBriefly("Up");
+        ASSERT_TRUE(editor->waitForAutomateCount(1, tap)) << "tap " << tap << "\n" << editor->transcript();
+    }
+    editor->holdKey("Down");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    editor->releaseKey("Down");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    const hosttest::ProcessResult result = editor->close();
+    const std::vector<double> values = editor->edits(1).automated;
+    ASSERT_GE(values.size(), 10u) << result.out;
+    for (size_t i = 0; i < 10; ++i) EXPECT_THAT(values[i], DoubleNear(0.35 + 0.01 * double(i + 1), 1e-9)) << "tap " << i + 1;
+    // Ten ticks in the second the key is held, give or take the ones at its ends and
+    // an auto-repeat press just before the release.
+    const size_t held = values.size() - 10;
+    RecordProperty("steps_while_held", int(held));
+    EXPECT_GE(held, 8u) << result.out;
+    EXPECT_LE(held, 12u) << result.out;
 }
 
 #if !EDITOR_WINDOW_UNDER_WINE

@@ -41,6 +41,11 @@ HostedEffect::~HostedEffect() {
     if (library) dlclose(library);
 }
 
+void HostedEffect::closeEffect() {
+    dispatch(effClose);
+    effect = nullptr;
+}
+
 intptr_t HostedEffect::dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr) {
     return effect->dispatcher(effect, opcode, index, value, ptr, 0.0f);
 }
@@ -53,6 +58,12 @@ intptr_t VST_CALL HostedEffect::callback(AEffect* effect, int32_t opcode, int32_
             return kHostVersion;
         case audioMasterAutomate:
             if (self) self->automated.push_back({index, opt});
+            return 0;
+        case audioMasterBeginEdit:
+            if (self) ++self->begins;
+            return 0;
+        case audioMasterEndEdit:
+            if (self) ++self->ends;
             return 0;
         case audioMasterIdle:
             if (self && self->onHostIdle) self->onHostIdle();

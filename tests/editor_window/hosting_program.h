@@ -26,8 +26,8 @@ class HostedEffect {
 public:
     // Loads the plug-in and opens the effect; ok() says whether both worked.
     explicit HostedEffect(const std::string& pluginPath);
-    // Closes the effect and unloads the plug-in, as hosts do after a scan or when the
-    // user removes it.
+    // Closes the effect, unless closeEffect did, and unloads the plug-in, as hosts do
+    // after a scan or when the user removes it.
     ~HostedEffect();
     HostedEffect(const HostedEffect&) = delete;
     HostedEffect& operator=(const HostedEffect&) = delete;
@@ -37,9 +37,14 @@ public:
     intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr);
     intptr_t openEditor(Window parent) { return dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(parent)); }
     void idle() { dispatch(effEditIdle); }
+    // As a host unloads a plug-in: the effect is closed, whatever its editor is doing.
+    void closeEffect();
     float parameter(int index) const { return effect->getParameter(effect, index); }
+    void setParameter(int index, float value) { effect->setParameter(effect, index, value); }
 
     const std::vector<Automation>& automations() const { return automated; }
+    int beginEdits() const { return begins; }
+    int endEdits() const { return ends; }
     // Runs inside the plug-in's calls to the host's idle (as a drag loop makes them).
     std::function<void()> onHostIdle;
 
@@ -51,6 +56,8 @@ private:
     AEffect* effect = nullptr;
     std::string why;
     std::vector<Automation> automated;
+    int begins = 0;
+    int ends = 0;
 };
 
 // Idles the editor about every 10 ms until the condition holds, for at most ten seconds.

@@ -126,8 +126,13 @@ TEST_F(GuiEditorTest, KeysKnobModeAndSetParameter) {
     EXPECT_EQ(editor->onKeyDown(key), 0);
     EXPECT_EQ(editor->onKeyUp(key), 0);
     EXPECT_TRUE(editor->setKnobMode(2));
-    EXPECT_EQ(AEffGUIEditor::getKnobMode(), 2);
-    editor->setKnobMode(0);
+    EXPECT_EQ(editor->getKnobMode(), 2);
+    // Another instance's editor keeps its own.
+    RecordingEffect otherEffect;
+    auto* other = new TestEditor(&otherEffect);
+    EXPECT_EQ(other->getKnobMode(), 0);
+    other->setKnobMode(1);
+    EXPECT_EQ(editor->getKnobMode(), 2);
     editor->setParameter(0, 0.5f);
     EXPECT_TRUE(hostCalls().empty());
 }

@@ -86,6 +86,35 @@ TEST(PlughostEditor, PrintsTheEditsOfAClickAndTheValuesLeftWhenClosed) {
                 ElementsAre("begin edit 0", "automate 0 0.250000", "end edit 0", "param 0 0.250000", "param 1 0.500000"));
 }
 
+// The host's own changes while the editor is open: at set times after it opened, in
+// time order, and line by line from standard input, where a line that names nothing
+// is reported and skipped. None comes back as automation.
+TEST(PlughostEditor, MovesParametersAtSetTimesAndFromStandardInput) {
+    REQUIRE_LAUNCHER(launcher);
+    const std::filesystem::path dir = freshTestDir();
+    writeTextFile(dir / "input.txt", "1=0.125\nVolume=2\n\n0=0.375\n");
+    ProcessOptions options;
+    options.input = dir / "input.txt";
+    ChildProcess editor(launcher.command({"editor", launcher.testGainPlugin, "--set", "600:1=0.75", "--set",
+                                          "400:0=0.625", "--params-from-stdin", "--after", "900",
+                                          "--print-params-on-exit"}),
+                        dir, options);
+    const ProcessResult result = editor.wait(kEndTimeout);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(lines(result.out), ElementsAre("set 1 0.125000", "set 0 0.375000", "set 0 0.625000",
+                                               "set 1 0.750000", "param 0 0.625000", "param 1 0.750000"));
+    EXPECT_THAT(result.err, HasSubstr("line \"Volume=2\" ignored"));
+}
+
+TEST(PlughostEditor, RefusesASetWithoutItsTime) {
+    REQUIRE_LAUNCHER(launcher);
+    const std::filesystem::path dir = freshTestDir();
+    ChildProcess editor(launcher.command({"editor", launcher.testGainPlugin, "--set", "0=0.5"}), dir);
+    const ProcessResult result = editor.wait(kEndTimeout);
+    EXPECT_EQ(result.exitCode, 2) << result.err;
+    EXPECT_THAT(result.err, HasSubstr("expected MS:NAME_OR_INDEX=VALUE for --set"));
+}
+
 #if !HOST_EDITOR_UNDER_WINE
 TEST(PlughostEditor, StopsCleanlyOnTermination) {
     REQUIRE_LAUNCHER(launcher);

@@ -173,6 +173,49 @@ TEST_F(Win32Window, ReadsDuringAPressTakeItsMessagesInOrder) {
     EXPECT_EQ(reader.reads, "wheel " + std::to_string(os::kModifierShift) + " ");
 }
 
+// As the controls' drag loops read on the press's own stack: each idle step hands
+// the thread back to the host.
+struct YieldingDragReader : DragReader {
+    void onMouseDown(os::Point, int) override {
+        for (int pass = 0; pass < 50; ++pass) {
+            const int buttons = os::mouseButtons();
+            const os::Point where = window->pointerPosition();
+            reads += std::to_string(buttons) + "@" + std::to_string(where.x) + "," + std::to_string(where.y) + " ";
+            if (!(buttons & os::kButtonLeft)) return;
+            if (!os::yieldToHost()) window->pumpEvents();
+        }
+    }
+};
+
+// A host that dispatches the window's messages itself and never idles the editor
+// while the button is down: the press returns at its first idle step, each message
+// carries it on, and a press that comes while it waits is handled once it is over.
+TEST_F(Win32Window, APressOnItsOwnStackGoesOnWithEachMessageTheHostDispatches) {
+    YieldingDragReader reader;
+    child.reset(os::createChildWindow(top, kWidth, kHeight, &reader));
+    reader.window = child.get();
+    pumpThread();
+    const std::string L = std::to_string(os::kButtonLeft);
+    const auto post = [&](UINT message, WPARAM keys, int x, int y) {
+        PostMessageA(childWindow(), message, keys, MAKELPARAM(x, y));
+        pumpThread();
+    };
+    post(WM_LBUTTONDOWN, MK_LBUTTON, 5, 6);
+    EXPECT_EQ(reader.reads, L + "@5,6 ");
+    EXPECT_EQ(GetCapture(), childWindow());
+    post(WM_MOUSEMOVE, MK_LBUTTON, 7, 8);
+    EXPECT_EQ(reader.reads, L + "@5,6 " + L + "@7,8 ");
+    PostMessageA(childWindow(), WM_LBUTTONUP, 0, MAKELPARAM(12, 3));
+    PostMessageA(childWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 21));
+    PostMessageA(childWindow(), WM_LBUTTONUP, 0, MAKELPARAM(20, 21));
+    // A release is read twice (at its point with the button still down, then up), so
+    // the pointer's next move brings the second read.
+    PostMessageA(childWindow(), WM_MOUSEMOVE, 0, MAKELPARAM(22, 23));
+    pumpThread();
+    EXPECT_EQ(reader.reads, L + "@5,6 " + L + "@7,8 " + L + "@12,3 0@12,3 " + L + "@20,21 " + L + "@20,21 0@20,21 ");
+    EXPECT_EQ(GetCapture(), nullptr) << "the press kept the capture";
+}
+
 TEST_F(Win32Window, PointerAndCursorShape) {
     const os::Point origin = child->screenOrigin();
     os::setPointerScreenPosition({origin.x + 20, origin.y + 30});

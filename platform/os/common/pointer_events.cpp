@@ -1,5 +1,7 @@
 #include "platform/os/common/pointer_events.h"
 
+#include <utility>
+
 namespace os {
 
 namespace {
@@ -16,6 +18,8 @@ HandledPointer::HandledPointer(PointerEventSource& source, Kind kind, Point wher
 HandledPointer::~HandledPointer() { innermost = outer; }
 
 HandledPointer* HandledPointer::current() { return innermost; }
+
+HandledPointer* HandledPointer::exchangeCurrent(HandledPointer* chain) { return std::exchange(innermost, chain); }
 
 void HandledPointer::forgetSource(const PointerEventSource& gone) {
     for (HandledPointer* handled = innermost; handled != nullptr; handled = handled->outer) {
@@ -37,7 +41,7 @@ int HandledPointer::buttons() {
         word = 0;
         return word;
     }
-    const PointerEvent next = source->nextPointerEvent();
+    const PointerEvent next = takeNext();
     position = next.where;
     if (next.kind == PointerEvent::Kind::Release) {
         word = next.buttons | next.released;
@@ -46,6 +50,22 @@ int HandledPointer::buttons() {
         word = next.buttons;
     }
     return word;
+}
+
+bool HandledPointer::buttonsAlreadyUp() {
+    constexpr int kAnyButton = kButtonLeft | kButtonMiddle | kButtonRight;
+    if (!answered || kind == Kind::Wheel) return (word & kAnyButton) == 0;
+    if (afterRelease >= 0) return (afterRelease & kAnyButton) == 0;
+    if (source == nullptr) return true;
+    if (!lookahead) lookahead = source->nextPointerEvent();
+    return (lookahead->buttons & kAnyButton) == 0;
+}
+
+PointerEvent HandledPointer::takeNext() {
+    if (!lookahead) return source->nextPointerEvent();
+    const PointerEvent next = *lookahead;
+    lookahead.reset();
+    return next;
 }
 
 }  // namespace os

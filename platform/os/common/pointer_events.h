@@ -11,6 +11,8 @@
 // wheel turn every read answers the turn's own word.
 #pragma once
 
+#include <optional>
+
 #include "platform/os/os.h"
 
 namespace os {
@@ -46,22 +48,32 @@ public:
 
     // The innermost event being handled on this thread, or null.
     static HandledPointer* current();
+    // Puts another chain of handled events in place of this thread's and answers the
+    // chain it replaces: a press on a stack of its own takes its chain with it.
+    static HandledPointer* exchangeCurrent(HandledPointer* chain);
     // A window going away while its event is handled: the reads then answer no buttons.
     static void forgetSource(const PointerEventSource& source);
 
     bool isFrom(const PointerEventSource& window) const { return source == &window; }
     // The buttons word as the rules above give it.
     int buttons();
+    // Whether the next read would find every button up, without taking its event: a
+    // press handled after its release asks this, where a drag loop's reads would
+    // first answer the release point with the button still down.
+    bool buttonsAlreadyUp();
     // The pointer as of the event the buttons last answered, in the window's pixels.
     Point where() const { return position; }
 
 private:
+    PointerEvent takeNext();
+
     PointerEventSource* source;
     Kind kind;
     Point position;
     int word;
     bool answered = false;  // the handled event itself has been read
     int afterRelease = -1;  // the word once the release just read has gone up; -1: none
+    std::optional<PointerEvent> lookahead;  // taken from the source, not yet read
     HandledPointer* outer;
 };
 

@@ -43,8 +43,11 @@ WindowRecord* lastWindow() {
 void press(WindowRecord* window, Point where, int buttons) {
     if (window == nullptr || window->events == nullptr) return;
     theState().pointerScreen = {window->origin.x + where.x, window->origin.y + where.y};
-    const HandledPointer handled(*window->pointerSource, HandledPointer::Kind::Press, where, buttons);
-    window->events->onMouseDown(where, buttons);
+    const auto handle = [source = window->pointerSource, events = window->events, where, buttons] {
+        const HandledPointer handled(*source, HandledPointer::Kind::Press, where, buttons);
+        events->onMouseDown(where, buttons);
+    };
+    if (!(theState().pressesOnFibers && window->press->start(handle))) handle();
 }
 
 void wheel(WindowRecord* window, Point where, float distance, int buttons) {

@@ -32,6 +32,11 @@ int mouseButtons() {
     return headless::state().buttons;
 }
 
+bool mouseButtonsAlreadyUp() {
+    if (HandledPointer* handled = HandledPointer::current()) return handled->buttonsAlreadyUp();
+    return (mouseButtons() & (kButtonLeft | kButtonMiddle | kButtonRight)) == 0;
+}
+
 Point pointerScreenPosition() { return headless::state().pointerScreen; }
 
 void setPointerScreenPosition(Point where) {
@@ -44,6 +49,11 @@ void showPointer(bool visible) {
     State& s = headless::state();
     s.pointerVisible = visible;
     s.pointerShows.push_back(visible);
+}
+
+void noteArrowKeyPress(ArrowKey key) {
+    const int index = static_cast<int>(key);
+    if (index >= 0 && index < 4) headless::state().arrowPressed[index] = true;
 }
 
 bool arrowKeyState(ArrowKey key) {

@@ -16,6 +16,7 @@ public:
     HeadlessChildWindow(WindowHandle parent, Size size, WindowEvents* events) {
         record.handle = this;
         record.pointerSource = this;
+        record.press = &pressFiber;
         record.parent = parent;
         record.size = size;
         record.pixels.assign(size_t(size.width) * size_t(size.height), 0);
@@ -28,6 +29,7 @@ public:
     // After a reset the state no longer knows this window; then there is nothing
     // to take out.
     ~HeadlessChildWindow() override {
+        pressFiber.finish();
         HandledPointer::forgetSource(*this);
         State& s = headless::state();
         std::erase(s.windows, &record);
@@ -53,8 +55,9 @@ public:
     void invalidate() override { record.invalid = true; }
 
     void pumpEvents() override {
+        pressFiber.resume();
         const HandledPointer* handled = HandledPointer::current();
-        if (!(handled && handled->isFrom(*this))) record.pointerEvents.clear();
+        if (!(handled && handled->isFrom(*this)) && !pressFiber.active()) record.pointerEvents.clear();
         if (!record.invalid) return;
         record.invalid = false;
         if (record.events != nullptr) record.events->onPaint();
@@ -72,6 +75,8 @@ public:
         record.cursor = cursor;
         headless::state().cursorChanges.push_back(cursor);
     }
+
+    bool finishPress() override { return pressFiber.finish(); }
 
 private:
     Point livePointer() const {
@@ -93,6 +98,7 @@ private:
     }
 
     WindowRecord record;
+    PressFiber pressFiber{*this};
 };
 
 }  // namespace

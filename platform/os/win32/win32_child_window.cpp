@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "platform/os/common/pointer_events.h"
+#include "platform/os/common/press_fiber.h"
 #include "platform/os/os.h"
 #include "platform/os/win32/win32_input.h"
 #include "platform/os/win32/win32_module.h"
@@ -55,6 +56,7 @@ public:
         : width(width), height(height), events(events) {}
 
     ~Win32ChildWindow() override {
+        pressFiber.finish();
         HandledPointer::forgetSource(*this);
         if (window) {
             SetWindowLongPtrA(window, GWLP_USERDATA, 0);
@@ -93,6 +95,8 @@ public:
     void invalidate() override { InvalidateRect(window, nullptr, FALSE); }
 
     void pumpEvents() override {
+        pressFiber.resume();
+        handleWaitingPress();
         MSG message;
         while (PeekMessageA(&message, window, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
@@ -117,6 +121,8 @@ public:
         SetClassLongPtrA(window, GCLP_HCURSOR, LONG_PTR(shape));
         SetCursor(shape);
     }
+
+    bool finishPress() override { return pressFiber.finish(); }
 
     static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (message == WM_NCCREATE) {
@@ -174,17 +180,44 @@ private:
         // The capture brings the release here wherever the pointer goes.
         SetCapture(hwnd);
         lastButtons = word & kAnyButton;
-        {
-            const HandledPointer handled(*this, HandledPointer::Kind::Press, where, word);
-            events->onMouseDown(where, word);
+        const auto handle = [this, hwnd, where, word] {
+            {
+                const HandledPointer handled(*this, HandledPointer::Kind::Press, where, word);
+                events->onMouseDown(where, word);
+            }
+            // Handled on the host's stack, the window (and this object) may be gone by now.
+            if (GetCapture() == hwnd) ReleaseCapture();
+        };
+        if (!pressFiber.start(handle)) {
+            handle();
+            return;
         }
-        // The window (and this object) may be gone by now.
-        if (GetCapture() == hwnd) ReleaseCapture();
+        handleWaitingPress();
+    }
+
+    // While a press waits on its own stack the host's message loop hands its
+    // messages to us, a next press too; once the press is over, that one is handled
+    // as the press it is, and what came before it is dropped.
+    void handleWaitingPress() {
+        if (pressFiber.active() || handlingHere()) return;
+        while (!pending.empty() && pending.front().kind != PointerEvent::Kind::Press) pending.pop_front();
+        if (pending.empty() || events == nullptr) return;
+        const PointerEvent press = pending.front();
+        pending.pop_front();
+        deliverPress(window, press.where, press.buttons);
     }
 
     bool handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (isPointerMessage(message) && handlingHere()) {
+        // While a press waits on its own stack the host's message loop brings its
+        // messages here; they wait for the press's reads too, and each carries the
+        // press on, as the press's own loop did on the host's stack: a host that idles
+        // the editor seldom, or not while a button is down, still sees the drag move.
+        if (isPointerMessage(message) && (handlingHere() || pressFiber.active())) {
             pending.push_back(pointerEventOf(message, wParam, lParam));
+            if (!handlingHere()) {
+                pressFiber.resume();
+                handleWaitingPress();
+            }
             return true;
         }
         switch (message) {
@@ -229,6 +262,7 @@ private:
     HDC paintDC = nullptr;
     std::deque<PointerEvent> pending;
     int lastButtons = 0;  // the buttons as of the last event the reads took
+    PressFiber pressFiber{*this};
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Pointer and keyboard state, the focus and the window facts of the focus walk.
 #include <windows.h>
 
+#include <atomic>
+
 #include "platform/os/common/pointer_events.h"
 #include "platform/os/os.h"
 #include "platform/os/win32/win32_input.h"
@@ -33,6 +35,11 @@ int mouseButtons() {
     return win32::liveButtons();
 }
 
+bool mouseButtonsAlreadyUp() {
+    if (HandledPointer* handled = HandledPointer::current()) return handled->buttonsAlreadyUp();
+    return (mouseButtons() & (kButtonLeft | kButtonMiddle | kButtonRight)) == 0;
+}
+
 Point pointerScreenPosition() {
     POINT p{};
     GetCursorPos(&p);
@@ -43,12 +50,25 @@ void setPointerScreenPosition(Point where) { SetCursorPos(where.x, where.y); }
 
 void showPointer(bool visible) { ShowCursor(visible ? TRUE : FALSE); }
 
+namespace {
+
+// Presses that the host forwarded since each key's last query.
+std::atomic<bool> forwardedPress[4];
+
+}  // namespace
+
+void noteArrowKeyPress(ArrowKey key) {
+    const int index = static_cast<int>(key);
+    if (index >= 0 && index < 4) forwardedPress[index] = true;
+}
+
 bool arrowKeyState(ArrowKey key) {
     static constexpr int kVirtualKeys[4] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};  // ArrowKey order
     const int index = static_cast<int>(key);
     if (index < 0 || index > 3) return false;
     // Bit 15: down now; bit 0: pressed since the previous query.
-    return (GetAsyncKeyState(kVirtualKeys[index]) & 0x8001) != 0;
+    const bool state = (GetAsyncKeyState(kVirtualKeys[index]) & 0x8001) != 0;
+    return forwardedPress[index].exchange(false) || state;
 }
 
 WindowHandle focusWindow() { return GetFocus(); }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/os/common/pointer_events.h"
+#include "platform/os/common/press_fiber.h"
 #include "platform/os/x11/x11_display.h"
 #include "platform/os/x11/x11_pixel_format.h"
 
@@ -40,11 +41,14 @@ public:
           format(x11::PixelFormat::of(v, depth)), gc(XCreateGC(d, w, 0, nullptr)) {
         applyCursor(x11::pointerVisible());
         x11::addPointerShapeOwner(this);
+        x11::watchRawKeys(display, window);
         XFlush(display);
     }
 
     ~X11ChildWindow() override {
+        pressFiber.finish();
         HandledPointer::forgetSource(*this);
+        x11::unwatchRawKeys(display, window);
         x11::removePointerShapeOwner(this);
         XFreeGC(display, gc);
         if (!lost) XDestroyWindow(display, window);
@@ -91,6 +95,7 @@ public:
     void invalidate() override { invalid = true; }
 
     void pumpEvents() override {
+        pressFiber.resume();
         XEvent event;
         while (XCheckIfEvent(display, &event, &isPumpedEvent, reinterpret_cast<XPointer>(this))) {
             if (event.xany.window != window) {
@@ -113,6 +118,8 @@ public:
                     break;
             }
         }
+        // Taken at every pump, so that a press counts by where the focus was then.
+        x11::takeRawKeyPresses(display);
         if (invalid && !lost) {
             invalid = false;
             if (events) events->onPaint();
@@ -157,6 +164,8 @@ public:
         XFlush(display);
     }
 
+    bool finishPress() override { return pressFiber.finish(); }
+
 private:
     bool handlingHere() const {
         const HandledPointer* handled = HandledPointer::current();
@@ -185,8 +194,11 @@ private:
             events->onWheel(where, press.button == Button4 ? 1.0f : -1.0f, buttons);
         } else if (const int pressed = buttonBit(press.button)) {
             lastPointer = where;
-            const HandledPointer handled(*this, HandledPointer::Kind::Press, where, buttons | pressed);
-            events->onMouseDown(where, buttons | pressed);
+            const auto handle = [this, where, word = buttons | pressed] {
+                const HandledPointer handled(*this, HandledPointer::Kind::Press, where, word);
+                events->onMouseDown(where, word);
+            };
+            if (!pressFiber.start(handle)) handle();
         }
     }
 
@@ -239,11 +251,14 @@ private:
     }
 
     // Events for this window, and keyboard mapping changes, which belong to no window.
-    // While a press of ours is handled its pointer events wait for the reads.
+    // While a press of ours is handled, also while it waits on its own stack, its
+    // pointer events wait for the reads.
     static Bool isPumpedEvent(Display*, XEvent* event, XPointer self) {
         const auto* me = reinterpret_cast<const X11ChildWindow*>(self);
         if (event->type == MappingNotify) return True;
-        return event->xany.window == me->window && !(isPointerEvent(event->type) && me->handlingHere());
+        if (event->type == GenericEvent) return False;  // the raw keys are taken on their own
+        const bool pressUnderWay = me->handlingHere() || me->pressFiber.active();
+        return event->xany.window == me->window && !(isPointerEvent(event->type) && pressUnderWay);
     }
 
     // Declared first, so that the connection outlives everything below.
@@ -264,6 +279,7 @@ private:
     mutable bool lost = false;
     mutable Point lastPointer;
     mutable Point lastOrigin;
+    PressFiber pressFiber{*this};
 };
 
 }  // namespace

@@ -56,6 +56,14 @@ int buttonBitsFromState(unsigned state);
 
 // Notes a key press for arrowKeyState.
 void noteKeyPress(XKeyEvent& event);
+bool isArrowKeyCode(Display* display, unsigned keycode);
+void noteArrowKeyCode(Display* display, unsigned keycode);
+
+// Raw key presses (x11_raw_keys.cpp), asked for while one of our windows exists;
+// takeRawKeyPresses notes the arrow keys among those queued.
+void watchRawKeys(Display* display, Window window);
+void unwatchRawKeys(Display* display, Window window);
+void takeRawKeyPresses(Display* display);
 
 // The cursor a window of ours shows for a shape, and the one it shows while the
 // pointer is hidden. These and the font are made once per connection.

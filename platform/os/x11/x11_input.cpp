@@ -4,7 +4,9 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 
 #include "platform/os/common/pointer_events.h"
 #include "platform/os/x11/x11_display.h"
@@ -90,6 +92,17 @@ void noteKeyPress(XKeyEvent& event) {
     }
 }
 
+bool isArrowKeyCode(Display* d, unsigned keycode) {
+    return std::any_of(std::begin(kArrowKeysyms), std::end(kArrowKeysyms),
+                       [&](KeySym sym) { return XKeysymToKeycode(d, sym) == keycode; });
+}
+
+void noteArrowKeyCode(Display* d, unsigned keycode) {
+    for (int i = 0; i < 4; ++i) {
+        if (XKeysymToKeycode(d, kArrowKeysyms[i]) == keycode) arrowPressed[i] = true;
+    }
+}
+
 }  // namespace x11
 
 int mouseButtons() {
@@ -101,6 +114,11 @@ int mouseButtons() {
     unsigned mask = 0;
     XQueryPointer(d, DefaultRootWindow(d), &root, &child, &rootX, &rootY, &x, &y, &mask);
     return x11::buttonBitsFromState(mask);
+}
+
+bool mouseButtonsAlreadyUp() {
+    if (HandledPointer* handled = HandledPointer::current()) return handled->buttonsAlreadyUp();
+    return (mouseButtons() & (kButtonLeft | kButtonMiddle | kButtonRight)) == 0;
 }
 
 Point pointerScreenPosition() {
@@ -120,6 +138,11 @@ void setPointerScreenPosition(Point where) {
     XFlush(d);
 }
 
+void noteArrowKeyPress(ArrowKey key) {
+    const int index = static_cast<int>(key);
+    if (index >= 0 && index < 4) arrowPressed[index] = true;
+}
+
 bool arrowKeyState(ArrowKey key) {
     const int index = static_cast<int>(key);
     Display* d = x11::display();
@@ -132,6 +155,7 @@ bool arrowKeyState(ArrowKey key) {
     // this query is not counted again at the next one.
     XEvent event;
     while (XCheckTypedEvent(d, KeyPress, &event)) x11::noteKeyPress(event.xkey);
+    x11::takeRawKeyPresses(d);
     const KeyCode code = XKeysymToKeycode(d, kArrowKeysyms[index]);
     const bool downNow = code != 0 && (keys[code / 8] >> (code % 8)) & 1;
     const bool pressed = arrowPressed[index].exchange(false);

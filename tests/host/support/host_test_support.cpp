@@ -38,7 +38,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::file
     args.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
-        const int in = open("/dev/null", O_RDONLY);
+        const int in = open(options.input.empty() ? "/dev/null" : options.input.c_str(), O_RDONLY);
         const int out = open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(in, 0);

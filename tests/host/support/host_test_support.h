@@ -28,6 +28,8 @@ struct ProcessOptions {
     // Signals the child starts with ignored, as nohup starts it; the others that ask a
     // program to stop start with their default action, whatever the tests' own are.
     std::vector<int> ignoredSignals;
+    // The file the child reads as standard input; none: an empty input.
+    std::filesystem::path input;
 };
 
 // A child process whose standard output and error go to files, readable while it runs.
