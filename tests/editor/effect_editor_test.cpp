@@ -212,7 +212,7 @@ TEST_F(EditorIdleTest, ADragKeepsItsControlHoveredWhereverThePointerGoes) {
 TEST_F(EditorIdleTest, ADragInOneEditorLeavesTheHoverOfAnotherToThePointer) {
     openWith(probeCopyOfPluginLayout());
     TestEffect otherEffect;
-    auto* other = new CEffectEditor(&otherEffect, layoutOf(records));  // owned by its effect
+    auto* other = new CEffectEditor(&otherEffect, otherEffect, layoutOf(records));  // owned by its effect
     ASSERT_TRUE(other->open(windows.parent));
     state().windows.back()->origin = {400, 0};
     pointAt(118, 100);
