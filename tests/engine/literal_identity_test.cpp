@@ -10,6 +10,7 @@
 
 #include "engine/denormal_guard.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/engine/engine_paths_fixture.h"
 #include "tests/engine/literal_engine.h"
 
 namespace engine_test {
@@ -94,6 +95,9 @@ Stereo goldenInput()
     return s;
 }
 
+// Each test runs once on each of the engine's vector paths.
+class LiteralIdentity : public OnEachPath {};
+
 // Resampling by exactly 1, above and below; the filter off, on and denormal; reverb rings
 // whose positions lie 1 (room 0), 2 (room 0.01) or at least 4 apart.
 const Settings kGoldenSettings[] = {
@@ -106,7 +110,7 @@ const Settings kGoldenSettings[] = {
     {0.05f, 0.02f, 1e-15f, 0.75f, 0.01f},
 };
 
-TEST(LiteralIdentity, GoldenInputsInEverySetting)
+TEST_P(LiteralIdentity, GoldenInputsInEverySetting)
 {
     const Stereo input = goldenInput();
     for (bool guarded : {true, false}) {
@@ -130,7 +134,7 @@ TEST(LiteralIdentity, GoldenInputsInEverySetting)
 }
 
 // Samples too large for any signal, in bursts and alone, enter both engines alike.
-TEST(LiteralIdentity, HugeInputInEverySetting)
+TEST_P(LiteralIdentity, HugeInputInEverySetting)
 {
     Stereo input = noise(12000, 23, 1.0f);
     std::fill(input.left.begin() + 2000, input.left.begin() + 2600, 3e38f);
@@ -161,7 +165,7 @@ float randomSetting(std::mt19937& random)
     }
 }
 
-TEST(LiteralIdentity, RandomSettingsBlocksAndBuffers)
+TEST_P(LiteralIdentity, RandomSettingsBlocksAndBuffers)
 {
     const DenormalGuard guard;
     std::mt19937 random(20261222);
@@ -195,6 +199,8 @@ TEST(LiteralIdentity, RandomSettingsBlocksAndBuffers)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, LiteralIdentity, testing::ValuesIn(kEnginePaths), pathName);
 
 }  // namespace
 }  // namespace engine_test
