@@ -77,7 +77,8 @@ void applyWindow(float* grain, const double* window, int n)
         grain[i] = static_cast<float>(grain[i] * window[i]);
 }
 
-// Linear interpolation of n grain samples onto p2 + 1 positions. The grain ends at n:
+// Linear interpolation of n grain samples onto p2 + 1 positions, of which those up to
+// kWarpMaxStretch are written (the rest would never be read). The grain ends at n:
 // reads at n and n + 1 give 0, whatever longer grains left there, so the two positions
 // are zeroed for the pass and restored after it.
 class GrainTail {
@@ -105,7 +106,8 @@ const WarpResamplePositions& resamplePositions(int n, int p2, WarpResamplePositi
     if (cache->length == n && cache->resampled == p2)
         return *cache;
     const float step = static_cast<float>(static_cast<double>(n) / p2);
-    for (int j = 0; j <= p2; ++j) {
+    const int last = std::min(p2, kWarpMaxStretch - 1);
+    for (int j = 0; j <= last; ++j) {
         const float t = static_cast<float>(static_cast<double>(j) * step);
         const int k = static_cast<int>(t);
         const float r = t - static_cast<float>(k);
@@ -130,7 +132,8 @@ void resample(const float* grainL, const float* grainR, float* stretchL, float* 
         return;
     }
     const WarpResamplePositions& at = resamplePositions(n, p2, cache);
-    for (int j = 0; j <= p2; ++j) {
+    const int last = std::min(p2, kWarpMaxStretch - 1);
+    for (int j = 0; j <= last; ++j) {
         const int k = at.index[j];
         stretchL[j] = static_cast<float>(grainL[k] * at.keep[j] + grainL[k + 1] * at.weight[j]);
         stretchR[j] = static_cast<float>(grainR[k] * at.keep[j] + grainR[k + 1] * at.weight[j]);
@@ -143,9 +146,9 @@ void overlapAdd(float* output, const float* stretch, const double* window, int n
         output[i] = static_cast<float>(output[i] + window[i] * stretch[i]);
 }
 
-}  // namespace
-
-void warpEngineGrainStep(WarpEngine* state, int n, int h)
+// Inlined with the sizes known where they are constants, so that the passes over a short
+// grain become a few moves rather than calls.
+[[gnu::always_inline]] inline void grainStep(WarpEngine* state, int n, int h)
 {
     const float factor = state->pitchFactor;
     const double* window = hannWindow(n);
@@ -160,8 +163,10 @@ void warpEngineGrainStep(WarpEngine* state, int n, int h)
     const int p2 = std::max(2 * (p / 2), 2);
 
     // The stretch is cleared up to trunc(n x factor + 0.5); the resampler then writes
-    // positions 0 .. p2, so only the clearing beyond p2 remains to be done.
-    const int cleared = static_cast<int>(static_cast<double>(n) * factor + 0.5);
+    // positions 0 .. p2, so only the clearing beyond p2 remains to be done. Neither goes
+    // past the positions that are ever read.
+    const int cleared = std::min(static_cast<int>(static_cast<double>(n) * factor + 0.5),
+                                 kWarpMaxStretch);
     if (cleared > p2 + 1) {
         std::fill(state->stretchL + p2 + 1, state->stretchL + cleared, 0.0f);
         std::fill(state->stretchR + p2 + 1, state->stretchR + cleared, 0.0f);
@@ -191,4 +196,15 @@ void warpEngineGrainStep(WarpEngine* state, int n, int h)
 
     overlapAdd(state->outputL, state->stretchL, window, n);
     overlapAdd(state->outputR, state->stretchR, window, n);
+}
+
+}  // namespace
+
+void warpEngineGrainStep(WarpEngine* state, int n, int h)
+{
+    // At Warp 0 every sample ends a grain of two.
+    if (n == 2)
+        grainStep(state, 2, 1);
+    else
+        grainStep(state, n, h);
 }

@@ -8,8 +8,9 @@
 #include "engine/room_reverb.h"
 
 constexpr int kWarpBufferSize = 4096;
-// The longest resampled grain: 512 samples stretched by 2, both ends included.
-constexpr int kWarpMaxStretch = 1025;
+// The stretch positions that are ever read: a grain of at most 512 samples reverses
+// positions 0 .. 512 and adds 0 .. 511. A longer resampled grain is cut there.
+constexpr int kWarpMaxStretch = 513;
 // The kernels take a block in chunks of at most this many samples.
 constexpr int kWarpChunkSize = 1024;
 // The largest host sample taken as signal (180 dB over full scale). Whatever the grains

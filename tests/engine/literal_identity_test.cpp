@@ -35,10 +35,20 @@ struct Twins {
     }
 
     // The engine's own caches and its dry chunk, which the reference does not keep, are
-    // left out.
+    // left out, and so are the stretch positions beyond kWarpMaxStretch: nothing reads
+    // them, and the engine does not write them.
     bool statesEqual() const
     {
-        return std::memcmp(fast.get(), literal.get(), offsetof(WarpEngine, resample)) == 0;
+        const auto* a = reinterpret_cast<const unsigned char*>(fast.get());
+        const auto* b = reinterpret_cast<const unsigned char*>(literal.get());
+        const auto same = [a, b](size_t from, size_t to) {
+            return std::memcmp(a + from, b + from, to - from) == 0;
+        };
+        const size_t read = sizeof(float) * kWarpMaxStretch;
+        const size_t stretchL = offsetof(WarpEngine, stretchL);
+        const size_t stretchR = offsetof(WarpEngine, stretchR);
+        return same(0, stretchL + read) && same(stretchR, stretchR + read) &&
+               same(offsetof(WarpEngine, writePos), offsetof(WarpEngine, resample));
     }
 
     // One block through both engines, each from its own copy of the buffers. Returns false
