@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/room_reverb.h"
+#include "engine/room_reverb_signs.h"
 
 constexpr int kWarpBufferSize = 4096;
 // The stretch positions that are ever read: a grain of at most 512 samples reverses
@@ -45,6 +46,15 @@ struct WarpDryChunk {
     float right[kWarpChunkSize];
 };
 
+// The engine passing over silence (warp_silence.h): while active, the reverb's lines are
+// held as signs and the float lines stand still.
+struct WarpSilence {
+    int32_t active;
+    // Samples of silent input still to go before the state is scanned for zeros again.
+    int32_t wait;
+    RoomReverbSigns signs;
+};
+
 struct WarpEngine {
     int32_t initialised;
     float warp;
@@ -63,6 +73,7 @@ struct WarpEngine {
     RoomReverb reverb;
     WarpResamplePositions resample;
     WarpDryChunk dry;
+    WarpSilence silence;
 };
 
 int32_t warpEngineStateSize();

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "engine/denormal_guard.h"
+#include "engine/warp_silence.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/engine_paths_fixture.h"
 #include "tests/engine/literal_engine.h"
@@ -36,10 +37,13 @@ struct Twins {
 
     // The engine's own caches and its dry chunk, which the reference does not keep, are
     // left out, and so are the stretch positions beyond kWarpMaxStretch: nothing reads
-    // them, and the engine does not write them.
+    // them, and the engine does not write them. An engine passing over silence holds its
+    // reverb lines as sign bits: they are compared as it would write them back.
     bool statesEqual() const
     {
-        const auto* a = reinterpret_cast<const unsigned char*>(fast.get());
+        const EnginePtr settled(new WarpEngine(*fast));
+        warpSilenceEnd(settled.get());
+        const auto* a = reinterpret_cast<const unsigned char*>(settled.get());
         const auto* b = reinterpret_cast<const unsigned char*>(literal.get());
         const auto same = [a, b](size_t from, size_t to) {
             return std::memcmp(a + from, b + from, to - from) == 0;
@@ -104,6 +108,8 @@ Stereo goldenInput()
     s.append(Stereo(20000));
     return s;
 }
+
+constexpr float kPitchOneThird = 1.0f / 3.0f;
 
 // Each test runs once on each of the engine's vector paths.
 class LiteralIdentity : public OnEachPath {};
@@ -206,6 +212,78 @@ TEST_P(LiteralIdentity, RandomSettingsBlocksAndBuffers)
             const Stereo held = noise(count, random(), 0.3f);
             ASSERT_TRUE(twins.block(kernel, input, held, inPlace));
             ASSERT_TRUE(twins.statesEqual());
+        }
+    }
+}
+
+// Whether the reverb's lines hold zeros only and the grain buffers +0 only: a state that
+// silence has decayed all the way.
+bool decayedToZeros(const WarpEngine& e)
+{
+    const auto zeros = [](const float* values, size_t count, uint32_t ignored) {
+        for (size_t i = 0; i < count; ++i) {
+            uint32_t bits;
+            std::memcpy(&bits, values + i, sizeof bits);
+            if ((bits & ~ignored) != 0)
+                return false;
+        }
+        return true;
+    };
+    for (const float* buffer : {e.inputL, e.inputR, e.outputL, e.outputR, e.grainL, e.grainR,
+                                e.stretchL, e.stretchR}) {
+        if (!zeros(buffer, kWarpBufferSize, 0))
+            return false;
+    }
+    return zeros(e.reverb.lineA, kRoomReverbLineSize, 0x80000000u) &&
+           zeros(e.reverb.lineB, kRoomReverbLineSize, 0x80000000u);
+}
+
+// An engine decayed to zeros passes over silence; the sound comes back at a random frame,
+// and the output, cut into random blocks, matches the reference's throughout, as does
+// the state. RevAmt 1 leaves no dry gain, so that a zero's sign in the lines reaches the
+// output.
+TEST_P(LiteralIdentity, SoundReturningAfterSilenceDecayedToZeros)
+{
+    const DenormalGuard guard;
+    const Settings settings[] = {
+        kDefaults,
+        {0, kPitchOneThird, 0, 1, 0},
+        {1, 1, 1, 1, 0.05f},
+        {0.5f, 0.1f, 0.2f, 0.75f, 0.12f},
+    };
+    std::mt19937 random(20261226);
+    for (const Settings& s : settings) {
+        for (int run = 0; run < 3; ++run) {
+            SCOPED_TRACE(testing::Message() << "warp " << s.warp << ", room " << s.roomSize
+                                            << ", run " << run);
+            Twins twins(s);
+            Stereo scratch(512);
+            literal::processReplacing(noise(512, random(), 1.0f).left.data(),
+                                      noise(512, random(), 1.0f).right.data(),
+                                      scratch.left.data(), scratch.right.data(), 512,
+                                      twins.literal.get());
+            const Stereo silence(512);
+            while (!decayedToZeros(*twins.literal)) {
+                literal::processReplacing(silence.left.data(), silence.right.data(),
+                                          scratch.left.data(), scratch.right.data(), 512,
+                                          twins.literal.get());
+            }
+            *twins.fast = *twins.literal;
+
+            Stereo input(3000 + random() % 20000);
+            input.append(noise(4000, random(), 1.0f));
+            bool passedOver = false;
+            for (size_t done = 0; done < input.frames();) {
+                const size_t count = std::min<size_t>(1 + random() % 1500, input.frames() - done);
+                const Kernel kernel = random() % 2 ? Kernel::replacing : Kernel::accumulating;
+                const Stereo held = noise(count, random(), 0.3f);
+                ASSERT_TRUE(twins.block(kernel, input.slice(done, count), held, random() % 2 == 0))
+                    << done;
+                ASSERT_TRUE(twins.statesEqual()) << done;
+                passedOver = passedOver || twins.fast->silence.active != 0;
+                done += count;
+            }
+            EXPECT_TRUE(passedOver);
         }
     }
 }
