@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <xmmintrin.h>
+
 #include "engine/hann_window.h"
 
 namespace {
@@ -55,20 +57,58 @@ void passUnfiltered(float* grain, int n)
     }
 }
 
-// The one-pole low-pass runs in double precision from rest for every grain; both
-// channels share one loop so that their divisions overlap.
-void lowPass(float* grainL, float* grainR, int n, float coefficient)
+// The floating-point mode as far as it decides results (rounding, flushing), without the
+// flags that operations raise.
+uint32_t roundingMode() { return _mm_getcsr() & ~0x3fu; }
+
+// The one-pole low-pass runs in double precision from rest for every grain. The next
+// grain's first half is this grain's second half, so its low-pass from rest runs in the
+// same loop as the end of this grain's: four chains of divisions side by side, half as
+// long as one grain. The next grain takes the result if it has the same length and
+// coefficient under the same floating-point mode; every other grain computes its first
+// half itself.
+void lowPass(WarpEngine* state, int n, int h, float coefficient)
 {
     const double feedback = 30.0 * coefficient;
     const double divisor = feedback + 1.0;
+    float* const grainL = state->grainL;
+    float* const grainR = state->grainR;
+    WarpFilterAhead& ahead = state->filterAhead;
+    const uint32_t mode = roundingMode();
     double yL = 0.0;
     double yR = 0.0;
-    for (int i = 0; i < n; ++i) {
-        yL = (feedback * yL + grainL[i]) / divisor;
-        yR = (feedback * yR + grainR[i]) / divisor;
-        grainL[i] = static_cast<float>(yL);
-        grainR[i] = static_cast<float>(yR);
+    if (ahead.length == n && ahead.coefficient == coefficient && ahead.mode == mode) {
+        std::memcpy(grainL, ahead.left, sizeof(float) * h);
+        std::memcpy(grainR, ahead.right, sizeof(float) * h);
+        yL = ahead.yL;
+        yR = ahead.yR;
+    } else {
+        for (int i = 0; i < h; ++i) {
+            yL = (feedback * yL + grainL[i]) / divisor;
+            yR = (feedback * yR + grainR[i]) / divisor;
+            grainL[i] = static_cast<float>(yL);
+            grainR[i] = static_cast<float>(yR);
+        }
     }
+    double zL = 0.0;
+    double zR = 0.0;
+    for (int i = 0; i < h; ++i) {
+        const double xL = grainL[h + i];
+        const double xR = grainR[h + i];
+        yL = (feedback * yL + xL) / divisor;
+        yR = (feedback * yR + xR) / divisor;
+        zL = (feedback * zL + xL) / divisor;
+        zR = (feedback * zR + xR) / divisor;
+        grainL[h + i] = static_cast<float>(yL);
+        grainR[h + i] = static_cast<float>(yR);
+        ahead.left[i] = static_cast<float>(zL);
+        ahead.right[i] = static_cast<float>(zR);
+    }
+    ahead.length = n;
+    ahead.coefficient = coefficient;
+    ahead.mode = mode;
+    ahead.yL = zL;
+    ahead.yR = zR;
 }
 
 void applyWindow(float* grain, const double* window, int n)
@@ -175,8 +215,9 @@ void overlapAdd(float* output, const float* stretch, const double* window, int n
     if (state->filterCoef == 0.0f) {
         passUnfiltered(state->grainL, n);
         passUnfiltered(state->grainR, n);
+        state->filterAhead.length = 0;
     } else {
-        lowPass(state->grainL, state->grainR, n, state->filterCoef);
+        lowPass(state, n, h, state->filterCoef);
     }
 
     if (factor > 1.0f) {

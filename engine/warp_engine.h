@@ -40,6 +40,18 @@ struct WarpResamplePositions {
     double weight[kWarpMaxStretch];
 };
 
+// The low-pass of the next grain's first half, run from rest alongside the current
+// grain's second half (the same samples). Derived data only; length 0 means none.
+struct WarpFilterAhead {
+    int32_t length;      // the grain length it was computed for
+    float coefficient;   // and the filter coefficient
+    uint32_t mode;       // and the floating-point mode
+    double yL;           // the running values after the half
+    double yR;
+    float left[kWarpBufferSize / 8];
+    float right[kWarpBufferSize / 8];
+};
+
 // The grain warper's output for one chunk of a block, on its way into the reverb.
 struct WarpDryChunk {
     float left[kWarpChunkSize];
@@ -72,6 +84,7 @@ struct WarpEngine {
     int32_t writePos;
     RoomReverb reverb;
     WarpResamplePositions resample;
+    WarpFilterAhead filterAhead;
     WarpDryChunk dry;
     WarpSilence silence;
 };

@@ -70,6 +70,8 @@ void warpSilenceTryBegin(WarpEngine* state, int32_t silentSamples)
     }
     roomReverbSignsTake(state->reverb, &silence.signs);
     silence.active = 1;
+    // The grain steps passed over do not carry the low-pass ahead.
+    state->filterAhead.length = 0;
 }
 
 void warpSilenceRun(WarpEngine* state, int32_t count)

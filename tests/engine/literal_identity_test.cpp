@@ -216,6 +216,30 @@ TEST_P(LiteralIdentity, RandomSettingsBlocksAndBuffers)
     }
 }
 
+// The low-pass of a grain's first half is carried over from the grain before only while
+// the length, the coefficient and the floating-point mode hold: here the filter goes off
+// and on again in each mode, and the mode changes under a steady filter. The left input
+// is noise, the right one denormal samples, which only the mode decides.
+TEST_P(LiteralIdentity, LowPassAcrossFilterAndModeChanges)
+{
+    Stereo input = noise(12 * 700, 24, 1.0f);
+    for (size_t i = 0; i < input.frames(); ++i)
+        input.right[i] = i % 2 ? FLT_MIN / 8 : -FLT_MIN / 16;
+    Settings settings{0.3f, 0.5f, 0.5f, 0.0f, 0.5f};
+    Twins twins(settings);
+    for (size_t b = 0; b < 12; ++b) {
+        SCOPED_TRACE(testing::Message() << "block " << b);
+        std::optional<DenormalGuard> guard;
+        if ((b / 3) % 2 == 0)
+            guard.emplace();
+        settings.filter = b % 3 == 1 ? 0.0f : 0.5f;
+        twins.setUp(settings);
+        const Stereo part = input.slice(b * 700, 700);
+        ASSERT_TRUE(twins.block(Kernel::replacing, part, Stereo(700), false));
+        ASSERT_TRUE(twins.statesEqual());
+    }
+}
+
 // Whether the reverb's lines hold zeros only and the grain buffers +0 only: a state that
 // silence has decayed all the way.
 bool decayedToZeros(const WarpEngine& e)
