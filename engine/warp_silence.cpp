@@ -53,15 +53,19 @@ int32_t warpSilentLead(const float* inL, const float* inR, int32_t count)
 bool warpSilenceHolds(const WarpEngine& state)
 {
     const int n = warpGrainSize(state.grainLength);
-    return state.grainLength == static_cast<float>(warpTargetGrainLength(state)) && state.writePos >= n / 2 &&
-           state.writePos < n && state.reverb.initialised == 1;
+    return state.grainLength == static_cast<float>(warpTargetGrainLength(state)) &&
+           state.writePos >= n / 2 && state.writePos < n && state.reverb.initialised == 1;
 }
 
 void warpSilenceTryBegin(WarpEngine* state, int32_t silentSamples)
 {
     WarpSilence& silence = state->silence;
-    silence.wait -= silentSamples;
-    if (silence.wait > 0 || !warpSilenceHolds(*state))
+    if (silence.wait > silentSamples) {
+        silence.wait -= silentSamples;
+        return;
+    }
+    silence.wait = 0;
+    if (!warpSilenceHolds(*state))
         return;
     if (!grainBuffersZero(*state) || !roomReverbLinesZero(state->reverb)) {
         // A scan costs about as much as an eighth of its floats in samples processed.
