@@ -277,22 +277,24 @@ TEST_P(LiteralIdentity, SoundReturningAfterSilenceDecayedToZeros)
     };
     std::mt19937 random(20261226);
     for (const Settings& s : settings) {
+        // Noise, then silence until the reference's state has decayed all the way.
+        Twins decayed(s);
+        Stereo scratch(512);
+        literal::processReplacing(noise(512, random(), 1.0f).left.data(),
+                                  noise(512, random(), 1.0f).right.data(), scratch.left.data(),
+                                  scratch.right.data(), 512, decayed.literal.get());
+        const Stereo silence(512);
+        while (!decayedToZeros(*decayed.literal)) {
+            literal::processReplacing(silence.left.data(), silence.right.data(),
+                                      scratch.left.data(), scratch.right.data(), 512,
+                                      decayed.literal.get());
+        }
         for (int run = 0; run < 3; ++run) {
             SCOPED_TRACE(testing::Message() << "warp " << s.warp << ", room " << s.roomSize
                                             << ", run " << run);
             Twins twins(s);
-            Stereo scratch(512);
-            literal::processReplacing(noise(512, random(), 1.0f).left.data(),
-                                      noise(512, random(), 1.0f).right.data(),
-                                      scratch.left.data(), scratch.right.data(), 512,
-                                      twins.literal.get());
-            const Stereo silence(512);
-            while (!decayedToZeros(*twins.literal)) {
-                literal::processReplacing(silence.left.data(), silence.right.data(),
-                                          scratch.left.data(), scratch.right.data(), 512,
-                                          twins.literal.get());
-            }
-            *twins.fast = *twins.literal;
+            *twins.literal = *decayed.literal;
+            *twins.fast = *decayed.literal;
 
             Stereo input(3000 + random() % 20000);
             input.append(noise(4000, random(), 1.0f));
