@@ -1,17 +1,20 @@
-// Cost of the warp engine per stereo sample, for the engine and its literal reference in
-// the same process, at the settings that matter: the defaults, the most expensive
-// settings, a block right after a room-size change, and a silent tail after loud input.
+// Cost of the warp engine per stereo frame beside its literal reference, in one process
+// and in the same iterations, so that both see the same machine: the defaults, the most
+// expensive settings, grains of two samples, a room-size change every block, a room too
+// small for grouped reverb samples, and silence after the tail has died away.
 //
-// Counters: ns_per_sample, realtime_x (how many times faster than real time at 44.1 kHz),
-// vs_literal (how many times faster than the reference at the same scenario, when that
-// ran first), vs_defaults (cost relative to the same engine at the defaults).
+// Times are the thread's processor time. Counters: fast_ns and literal_ns (nanoseconds per
+// stereo frame), vs_literal (how many times faster the engine is), realtime_x (the
+// engine's speed against real time at 44.1 kHz); the silent scenario adds active_ns and
+// vs_active (an engine at the defaults on noise, measured alongside, and how many times
+// cheaper the silent one is). Medians over runs on one core:
+//   taskset -c 3 warpfx_engine_bench --benchmark_repetitions=7 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <cstring>
-#include <map>
 #include <memory>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,43 +27,35 @@ namespace {
 
 constexpr int32_t kBlock = 512;
 constexpr double kSampleRate = 44100.0;
+// Blocks per iteration: the engine's run is long enough that reading the clock weighs
+// nothing; the reference, ten or more times slower, runs fewer.
+constexpr int kFastBlocks = 32;
+constexpr int kLiteralBlocks = 4;
 
 struct Implementation {
-    const char* name;
     void (*setup)(WarpEngineParams*, WarpEngine*);
     void (*processReplacing)(const float*, const float*, float*, float*, int32_t, WarpEngine*);
 };
 
-const Implementation kFast{"fast", warpEngineSetup, warpEngineProcessReplacing};
-const Implementation kLiteral{"literal", literal::setup, literal::processReplacing};
+const Implementation kFast{warpEngineSetup, warpEngineProcessReplacing};
+const Implementation kLiteral{literal::setup, literal::processReplacing};
 
 const WarpEngineParams kDefaults{0.2f, 0.35f, 0.0f, 0.25f, 0.36f};
 const WarpEngineParams kMostExpensive{1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+const WarpEngineParams kWarpZero{0.0f, 1.0f, 1.0f, 1.0f, 0.0f};
+const WarpEngineParams kSmallRoom{0.2f, 0.35f, 0.0f, 0.25f, 0.03f};
 
-// Nanoseconds per sample measured so far, by implementation and scenario.
-std::map<std::string, double>& measured()
+double threadSeconds()
 {
-    static std::map<std::string, double> results;
-    return results;
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-struct Engine {
-    std::unique_ptr<WarpEngine> state{new WarpEngine{}};
-    const Implementation& impl;
-
-    Engine(const Implementation& implementation, WarpEngineParams params) : impl(implementation)
-    {
-        WarpEngineParams zero{};
-        impl.setup(&zero, state.get());
-        impl.setup(&params, state.get());
-    }
-    void setUp(WarpEngineParams params) { impl.setup(&params, state.get()); }
-};
-
-struct Buffers {
+struct Block {
     std::vector<float> inL, inR, outL, outR;
 
-    explicit Buffers(float level) : inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock)
+    explicit Block(float level) : inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock)
     {
         std::mt19937 random(7);
         std::uniform_real_distribution<float> sample(-level, level);
@@ -69,144 +64,155 @@ struct Buffers {
             inR[i] = sample(random);
         }
     }
-    void run(Engine& engine)
-    {
-        engine.impl.processReplacing(inL.data(), inR.data(), outL.data(), outR.data(), kBlock,
-                                     engine.state.get());
-        benchmark::DoNotOptimize(outL.data());
-        benchmark::DoNotOptimize(outR.data());
-    }
 };
 
-void report(benchmark::State& state, const Implementation& impl, const std::string& scenario,
-            double seconds, double samples)
-{
-    const double ns = seconds * 1e9 / samples;
-    measured()[std::string(impl.name) + "/" + scenario] = ns;
-    state.counters["ns_per_sample"] = ns;
-    state.counters["realtime_x"] = samples / kSampleRate / seconds;
-    const auto literal = measured().find("literal/" + scenario);
-    if (&impl == &kFast && literal != measured().end())
-        state.counters["vs_literal"] = literal->second / ns;
-    const auto defaults = measured().find(std::string(impl.name) + "/defaults");
-    if (scenario != "defaults" && defaults != measured().end())
-        state.counters["vs_defaults"] = ns / defaults->second;
-}
-
-using Clock = std::chrono::steady_clock;
-
-// Settings held steady over a noise input; the engine is warmed up past its glide first.
-void steady(benchmark::State& state, const Implementation& impl, WarpEngineParams params,
-            const std::string& scenario)
-{
-    const DenormalGuard guard;
-    Engine engine(impl, params);
-    Buffers buffers(0.5f);
-    for (int i = 0; i < 20; ++i)
-        buffers.run(engine);
+struct Engine {
+    std::unique_ptr<WarpEngine> state{new WarpEngine{}};
+    const Implementation* impl;
+    WarpEngineParams params;
+    bool roomChangeEveryBlock = false;
     double seconds = 0.0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        buffers.run(engine);
-        const std::chrono::duration<double> elapsed = Clock::now() - start;
-        state.SetIterationTime(elapsed.count());
-        seconds += elapsed.count();
+    double frames = 0.0;
+
+    Engine(const Implementation& implementation, WarpEngineParams settings)
+        : impl(&implementation), params(settings)
+    {
+        WarpEngineParams zero{};
+        impl->setup(&zero, state.get());
+        setUp();
     }
-    report(state, impl, scenario, seconds, static_cast<double>(state.iterations()) * kBlock);
-}
-
-// Every block starts with a set-up to a new room size, which clears the reverb's lines.
-void afterRoomSizeChange(benchmark::State& state, const Implementation& impl)
-{
-    const DenormalGuard guard;
-    Engine engine(impl, kDefaults);
-    Buffers buffers(0.5f);
-    WarpEngineParams params = kDefaults;
-    double seconds = 0.0;
-    for (auto _ : state) {
-        params.roomSize = params.roomSize == 0.36f ? 0.37f : 0.36f;
-        const auto start = Clock::now();
-        engine.setUp(params);
-        buffers.run(engine);
-        const std::chrono::duration<double> elapsed = Clock::now() - start;
-        state.SetIterationTime(elapsed.count());
-        seconds += elapsed.count();
+    void setUp()
+    {
+        WarpEngineParams copy = params;
+        impl->setup(&copy, state.get());
     }
-    report(state, impl, "room_change", seconds, static_cast<double>(state.iterations()) * kBlock);
-}
-
-// Loud input, then silence run without flushing until the reverb's tail holds denormal
-// numbers: the state every measured stretch of silence starts from.
-const WarpEngine& decayedTail()
-{
-    static const std::unique_ptr<WarpEngine> tail = [] {
-        Engine engine(kFast, kDefaults);
-        Buffers loud(1.0f);
-        Buffers silence(0.0f);
-        for (int i = 0; i < 100; ++i)
-            loud.run(engine);
-        for (int i = 0; i < static_cast<int>(23 * kSampleRate / kBlock); ++i)
-            silence.run(engine);
-        return std::move(engine.state);
-    }();
-    return *tail;
-}
-
-void silentTail(benchmark::State& state, const Implementation& impl, bool flushDenormals,
-                const std::string& scenario)
-{
-    // Long enough that restoring the decayed state before each stretch weighs nothing.
-    constexpr int kBlocks = 256;
-    Engine engine(impl, kDefaults);
-    Buffers silence(0.0f);
-    double seconds = 0.0;
-    for (auto _ : state) {
-        std::memcpy(engine.state.get(), &decayedTail(), sizeof(WarpEngine));
-        const auto start = Clock::now();
-        {
-            std::optional<DenormalGuard> guard;
-            if (flushDenormals)
-                guard.emplace();
-            for (int b = 0; b < kBlocks; ++b)
-                silence.run(engine);
+    void run(Block& block)
+    {
+        if (roomChangeEveryBlock) {
+            params.roomSize = params.roomSize == 0.36f ? 0.37f : 0.36f;
+            setUp();
         }
-        const std::chrono::duration<double> elapsed = Clock::now() - start;
-        state.SetIterationTime(elapsed.count());
-        seconds += elapsed.count();
+        impl->processReplacing(block.inL.data(), block.inR.data(), block.outL.data(),
+                               block.outR.data(), kBlock, state.get());
+        benchmark::DoNotOptimize(block.outL.data());
+        benchmark::DoNotOptimize(block.outR.data());
     }
-    report(state, impl, scenario, seconds,
-           static_cast<double>(state.iterations()) * kBlock * kBlocks);
+    void timed(Block& block, int blocks)
+    {
+        const double start = threadSeconds();
+        for (int b = 0; b < blocks; ++b)
+            run(block);
+        seconds += threadSeconds() - start;
+        frames += static_cast<double>(blocks) * kBlock;
+    }
+    double nsPerFrame() const { return seconds * 1e9 / frames; }
+};
+
+void report(benchmark::State& state, const Engine& fast, const Engine& literal)
+{
+    state.counters["fast_ns"] = fast.nsPerFrame();
+    state.counters["literal_ns"] = literal.nsPerFrame();
+    state.counters["vs_literal"] = literal.nsPerFrame() / fast.nsPerFrame();
+    state.counters["realtime_x"] = 1e9 / kSampleRate / fast.nsPerFrame();
+}
+
+// Settings held over a noise input (with the room size changed before every block when
+// asked); both engines are warmed up past the grain length's glide first.
+void active(benchmark::State& state, WarpEngineParams params, bool roomChangeEveryBlock)
+{
+    const DenormalGuard guard;
+    Engine fast(kFast, params);
+    Engine literal(kLiteral, params);
+    fast.roomChangeEveryBlock = literal.roomChangeEveryBlock = roomChangeEveryBlock;
+    Block noise(0.5f);
+    for (int i = 0; i < 4; ++i) {
+        fast.run(noise);
+        literal.run(noise);
+    }
+    for (auto _ : state) {
+        const double before = fast.seconds;
+        fast.timed(noise, kFastBlocks);
+        literal.timed(noise, kLiteralBlocks);
+        state.SetIterationTime(fast.seconds - before);
+    }
+    report(state, fast, literal);
+}
+
+// Loud input, then silence until the state has decayed to exact zeros: what an instance
+// on a silent track settles to.
+std::unique_ptr<WarpEngine> decayedToZero()
+{
+    const DenormalGuard guard;
+    Engine engine(kFast, kDefaults);
+    Block loud(1.0f);
+    Block silence(0.0f);
+    for (int i = 0; i < 100; ++i)
+        engine.run(loud);
+    const auto* lines = reinterpret_cast<const unsigned char*>(&engine.state->reverb.lineA[0]);
+    const size_t bytes = sizeof(float) * 2 * kRoomReverbLineSize;
+    auto anyNonZero = [&] {
+        for (size_t i = 0; i < bytes; i += sizeof(float)) {
+            float v;
+            std::memcpy(&v, lines + i, sizeof v);
+            if (v != 0.0f)
+                return true;
+        }
+        return false;
+    };
+    while (anyNonZero()) {
+        for (int i = 0; i < 100; ++i)
+            engine.run(silence);
+    }
+    for (int i = 0; i < 100; ++i)
+        engine.run(silence);
+    return std::move(engine.state);
+}
+
+void silentAfterTail(benchmark::State& state)
+{
+    const DenormalGuard guard;
+    const std::unique_ptr<WarpEngine> decayed = decayedToZero();
+    Engine fast(kFast, kDefaults);
+    Engine literal(kLiteral, kDefaults);
+    std::memcpy(fast.state.get(), decayed.get(), sizeof(WarpEngine));
+    std::memcpy(literal.state.get(), decayed.get(), sizeof(WarpEngine));
+    Engine busy(kFast, kDefaults);
+    Block silence(0.0f);
+    Block noise(0.5f);
+    for (int i = 0; i < 4; ++i)
+        busy.run(noise);
+    for (auto _ : state) {
+        const double before = fast.seconds;
+        fast.timed(silence, kFastBlocks);
+        literal.timed(silence, kLiteralBlocks);
+        busy.timed(noise, kFastBlocks);
+        state.SetIterationTime(fast.seconds - before);
+    }
+    report(state, fast, literal);
+    state.counters["active_ns"] = busy.nsPerFrame();
+    state.counters["vs_active"] = busy.nsPerFrame() / fast.nsPerFrame();
 }
 
 void registerAll()
 {
-    for (const Implementation* impl : {&kLiteral, &kFast}) {
-        const std::string prefix = impl->name;
-        benchmark::RegisterBenchmark((prefix + "/defaults").c_str(), [impl](benchmark::State& s) {
-            steady(s, *impl, kDefaults, "defaults");
+    struct Scenario {
+        const char* name;
+        WarpEngineParams params;
+        bool roomChangeEveryBlock;
+    };
+    const Scenario scenarios[] = {
+        {"defaults", kDefaults, false},
+        {"most_expensive", kMostExpensive, false},
+        {"warp_zero", kWarpZero, false},
+        {"room_change_every_block", kDefaults, true},
+        {"small_room", kSmallRoom, false},
+    };
+    for (const Scenario& s : scenarios) {
+        benchmark::RegisterBenchmark(s.name, [s](benchmark::State& state) {
+            active(state, s.params, s.roomChangeEveryBlock);
         })->UseManualTime();
     }
-    for (const Implementation* impl : {&kLiteral, &kFast}) {
-        const std::string prefix = impl->name;
-        benchmark::RegisterBenchmark((prefix + "/most_expensive").c_str(), [impl](benchmark::State& s) {
-            steady(s, *impl, kMostExpensive, "most_expensive");
-        })->UseManualTime();
-    }
-    for (const Implementation* impl : {&kLiteral, &kFast}) {
-        const std::string prefix = impl->name;
-        benchmark::RegisterBenchmark((prefix + "/room_change").c_str(), [impl](benchmark::State& s) {
-            afterRoomSizeChange(s, *impl);
-        })->UseManualTime();
-    }
-    for (const Implementation* impl : {&kLiteral, &kFast}) {
-        const std::string prefix = impl->name;
-        benchmark::RegisterBenchmark((prefix + "/silent_tail").c_str(), [impl](benchmark::State& s) {
-            silentTail(s, *impl, true, "silent_tail");
-        })->UseManualTime();
-    }
-    benchmark::RegisterBenchmark("fast/silent_tail_unflushed", [](benchmark::State& s) {
-        silentTail(s, kFast, false, "silent_tail_unflushed");
-    })->UseManualTime();
+    benchmark::RegisterBenchmark("silent_after_tail", silentAfterTail)->UseManualTime();
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <xmmintrin.h>
+
 #include "engine/hann_window.h"
 
 namespace {
@@ -55,20 +57,58 @@ void passUnfiltered(float* grain, int n)
     }
 }
 
-// The one-pole low-pass runs in double precision from rest for every grain; both
-// channels share one loop so that their divisions overlap.
-void lowPass(float* grainL, float* grainR, int n, float coefficient)
+// The floating-point mode as far as it decides results (rounding, flushing), without the
+// flags that operations raise.
+uint32_t roundingMode() { return _mm_getcsr() & ~0x3fu; }
+
+// The one-pole low-pass runs in double precision from rest for every grain. The next
+// grain's first half is this grain's second half, so its low-pass from rest runs in the
+// same loop as the end of this grain's: four chains of divisions side by side, half as
+// long as one grain. The next grain takes the result if it has the same length and
+// coefficient under the same floating-point mode; every other grain computes its first
+// half itself.
+void lowPass(WarpEngine* state, int n, int h, float coefficient)
 {
     const double feedback = 30.0 * coefficient;
     const double divisor = feedback + 1.0;
+    float* const grainL = state->grainL;
+    float* const grainR = state->grainR;
+    WarpFilterAhead& ahead = state->filterAhead;
+    const uint32_t mode = roundingMode();
     double yL = 0.0;
     double yR = 0.0;
-    for (int i = 0; i < n; ++i) {
-        yL = (feedback * yL + grainL[i]) / divisor;
-        yR = (feedback * yR + grainR[i]) / divisor;
-        grainL[i] = static_cast<float>(yL);
-        grainR[i] = static_cast<float>(yR);
+    if (ahead.length == n && ahead.coefficient == coefficient && ahead.mode == mode) {
+        std::memcpy(grainL, ahead.left, sizeof(float) * h);
+        std::memcpy(grainR, ahead.right, sizeof(float) * h);
+        yL = ahead.yL;
+        yR = ahead.yR;
+    } else {
+        for (int i = 0; i < h; ++i) {
+            yL = (feedback * yL + grainL[i]) / divisor;
+            yR = (feedback * yR + grainR[i]) / divisor;
+            grainL[i] = static_cast<float>(yL);
+            grainR[i] = static_cast<float>(yR);
+        }
     }
+    double zL = 0.0;
+    double zR = 0.0;
+    for (int i = 0; i < h; ++i) {
+        const double xL = grainL[h + i];
+        const double xR = grainR[h + i];
+        yL = (feedback * yL + xL) / divisor;
+        yR = (feedback * yR + xR) / divisor;
+        zL = (feedback * zL + xL) / divisor;
+        zR = (feedback * zR + xR) / divisor;
+        grainL[h + i] = static_cast<float>(yL);
+        grainR[h + i] = static_cast<float>(yR);
+        ahead.left[i] = static_cast<float>(zL);
+        ahead.right[i] = static_cast<float>(zR);
+    }
+    ahead.length = n;
+    ahead.coefficient = coefficient;
+    ahead.mode = mode;
+    ahead.yL = zL;
+    ahead.yR = zR;
 }
 
 void applyWindow(float* grain, const double* window, int n)
@@ -77,7 +117,8 @@ void applyWindow(float* grain, const double* window, int n)
         grain[i] = static_cast<float>(grain[i] * window[i]);
 }
 
-// Linear interpolation of n grain samples onto p2 + 1 positions. The grain ends at n:
+// Linear interpolation of n grain samples onto p2 + 1 positions, of which those up to
+// kWarpMaxStretch are written (the rest would never be read). The grain ends at n:
 // reads at n and n + 1 give 0, whatever longer grains left there, so the two positions
 // are zeroed for the pass and restored after it.
 class GrainTail {
@@ -105,7 +146,8 @@ const WarpResamplePositions& resamplePositions(int n, int p2, WarpResamplePositi
     if (cache->length == n && cache->resampled == p2)
         return *cache;
     const float step = static_cast<float>(static_cast<double>(n) / p2);
-    for (int j = 0; j <= p2; ++j) {
+    const int last = std::min(p2, kWarpMaxStretch - 1);
+    for (int j = 0; j <= last; ++j) {
         const float t = static_cast<float>(static_cast<double>(j) * step);
         const int k = static_cast<int>(t);
         const float r = t - static_cast<float>(k);
@@ -130,7 +172,8 @@ void resample(const float* grainL, const float* grainR, float* stretchL, float* 
         return;
     }
     const WarpResamplePositions& at = resamplePositions(n, p2, cache);
-    for (int j = 0; j <= p2; ++j) {
+    const int last = std::min(p2, kWarpMaxStretch - 1);
+    for (int j = 0; j <= last; ++j) {
         const int k = at.index[j];
         stretchL[j] = static_cast<float>(grainL[k] * at.keep[j] + grainL[k + 1] * at.weight[j]);
         stretchR[j] = static_cast<float>(grainR[k] * at.keep[j] + grainR[k + 1] * at.weight[j]);
@@ -143,9 +186,9 @@ void overlapAdd(float* output, const float* stretch, const double* window, int n
         output[i] = static_cast<float>(output[i] + window[i] * stretch[i]);
 }
 
-}  // namespace
-
-void warpEngineGrainStep(WarpEngine* state, int n, int h)
+// Inlined with the sizes known where they are constants, so that the passes over a short
+// grain become a few moves rather than calls.
+[[gnu::always_inline]] inline void grainStep(WarpEngine* state, int n, int h)
 {
     const float factor = state->pitchFactor;
     const double* window = hannWindow(n);
@@ -160,8 +203,10 @@ void warpEngineGrainStep(WarpEngine* state, int n, int h)
     const int p2 = std::max(2 * (p / 2), 2);
 
     // The stretch is cleared up to trunc(n x factor + 0.5); the resampler then writes
-    // positions 0 .. p2, so only the clearing beyond p2 remains to be done.
-    const int cleared = static_cast<int>(static_cast<double>(n) * factor + 0.5);
+    // positions 0 .. p2, so only the clearing beyond p2 remains to be done. Neither goes
+    // past the positions that are ever read.
+    const int cleared = std::min(static_cast<int>(static_cast<double>(n) * factor + 0.5),
+                                 kWarpMaxStretch);
     if (cleared > p2 + 1) {
         std::fill(state->stretchL + p2 + 1, state->stretchL + cleared, 0.0f);
         std::fill(state->stretchR + p2 + 1, state->stretchR + cleared, 0.0f);
@@ -170,8 +215,9 @@ void warpEngineGrainStep(WarpEngine* state, int n, int h)
     if (state->filterCoef == 0.0f) {
         passUnfiltered(state->grainL, n);
         passUnfiltered(state->grainR, n);
+        state->filterAhead.length = 0;
     } else {
-        lowPass(state->grainL, state->grainR, n, state->filterCoef);
+        lowPass(state, n, h, state->filterCoef);
     }
 
     if (factor > 1.0f) {
@@ -191,4 +237,15 @@ void warpEngineGrainStep(WarpEngine* state, int n, int h)
 
     overlapAdd(state->outputL, state->stretchL, window, n);
     overlapAdd(state->outputR, state->stretchR, window, n);
+}
+
+}  // namespace
+
+void warpEngineGrainStep(WarpEngine* state, int n, int h)
+{
+    // At Warp 0 every sample ends a grain of two.
+    if (n == 2)
+        grainStep(state, 2, 1);
+    else
+        grainStep(state, n, h);
 }

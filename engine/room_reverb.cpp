@@ -1,4 +1,6 @@
 #include "engine/room_reverb.h"
+
+#include "engine/engine_paths.h"
 #include "engine/room_reverb_step.h"
 
 #include <algorithm>
@@ -10,14 +12,6 @@ namespace {
 
 constexpr int32_t kLinePositionsInUse = 24000;
 
-#if WARPFX_REVERB_AVX
-bool processorHasAvx()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx");
-}
-const bool kHasAvx = processorHasAvx();
-#endif
 constexpr int32_t kTapMultipliers[kRoomReverbTapCount] = {
     120, 1635, 2564, 4210, 5946, 6879, 8795, 9666, 5144, 5644, 10203, 12020, 5311, 5541, 10903, 11988};
 
@@ -160,16 +154,18 @@ struct Shifted {
 // A stretch of samples: in groups as wide as the ring allows, the rest one by one.
 template <ReverbOutput output>
 void runStretch(const float* dryL, const float* dryR, float* outL, float* outR, int32_t count,
-                const int32_t* positions, const ReverbGains& gains, int32_t width,
+                const int32_t* positions, const ReverbGains& gains, int32_t width, bool avx,
                 RoomReverb* reverb)
 {
     int32_t done = 0;
     if (width >= FourLanes::width) {
-#if WARPFX_REVERB_AVX
-        if (kHasAvx)
+#if WARPFX_ENGINE_AVX
+        if (avx)
             done = roomReverbGroupsAvx(output, dryL, dryR, outL, outR, count, positions, gains,
                                        reverb);
         else
+#else
+        static_cast<void>(avx);
 #endif
             done = runGroups<FourLanes, TapsReadOnce, output>(dryL, dryR, outL, outR, count,
                                                               positions, gains, reverb);
@@ -188,11 +184,11 @@ void runStretch(const float* dryL, const float* dryR, float* outL, float* outR, 
     }
 }
 
-// The widest group of neighbouring samples that the positions allow.
-int32_t groupWidth(const int32_t* positions, int32_t last, int32_t count)
+// The widest group of neighbouring samples that the positions allow, up to widest.
+int32_t groupWidth(const int32_t* positions, int32_t last, int32_t count, int32_t widest)
 {
     for (int32_t width : {FourLanes::width, TwoLanes::width}) {
-        if (count >= width && positionsApart(positions, last, width))
+        if (width <= widest && count >= width && positionsApart(positions, last, width))
             return width;
     }
     return 1;
@@ -210,11 +206,12 @@ void run(const float* dryL, const float* dryR, float* outL, float* outR, int32_t
     positions[0] = reverb->writeIndex;
     std::copy(reverb->taps, reverb->taps + kRoomReverbTapCount, positions + 1);
 
-    const int32_t width = groupWidth(positions, last, count);
+    const WarpEnginePaths paths = warpEnginePathsInUse();
+    const int32_t width = groupWidth(positions, last, count, paths.widestReverbGroup);
     for (int32_t done = 0; done < count;) {
         const int32_t stretch = samplesBeforeWrap(positions, last, count - done);
         runStretch<output>(dryL + done, dryR + done, outL + done, outR + done, stretch, positions,
-                           gains, width, reverb);
+                           gains, width, paths.avx, reverb);
         advance(positions, last, stretch);
         done += stretch;
     }

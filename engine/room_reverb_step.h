@@ -169,7 +169,7 @@ int32_t runGroups(const float* dryL, const float* dryR, float* outL, float* outR
     return s;
 }
 
-#if WARPFX_REVERB_AVX
+#if WARPFX_ENGINE_AVX
 // runGroups four samples wide in AVX registers, taps read once; only for processors that
 // have AVX.
 int32_t roomReverbGroupsAvx(ReverbOutput output, const float* dryL, const float* dryR,

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/grain_step.h"
+#include "engine/warp_silence.h"
 
 namespace {
 
@@ -23,19 +24,6 @@ float enteringSample(float sample)
     return std::fabs(sample) <= kWarpLoudestSample ? sample : 0.0f;
 }
 
-int targetGrainLength(const WarpEngine& state)
-{
-    return static_cast<int>(static_cast<double>(state.warp) * 512);
-}
-
-// The grain length in use: the even number of samples at or below the smoothed length,
-// at least 2.
-int grainSize(float grainLength)
-{
-    const int length = std::max(static_cast<int>(grainLength), 2);
-    return 2 * static_cast<int>(length * 0.5);
-}
-
 // One sample while the grain length glides (or the write position is outside the
 // current grain): every quantity is derived anew.
 void warpOneSample(float inL, float inR, float* dryL, float* dryR, int target, WarpEngine* state)
@@ -44,7 +32,7 @@ void warpOneSample(float inL, float inR, float* dryL, float* dryR, int target, W
         state->grainLength = state->grainLength - 1.0f;
     else if (static_cast<float>(target) > state->grainLength)
         state->grainLength = state->grainLength + 1.0f;
-    const int n = grainSize(state->grainLength);
+    const int n = warpGrainSize(state->grainLength);
     const int h = n / 2;
 
     const int pos = state->writePos;
@@ -67,10 +55,10 @@ void warpOneSample(float inL, float inR, float* dryL, float* dryR, int target, W
 void warpGrains(const float* inL, const float* inR, float* dryL, float* dryR, int32_t count,
                 WarpEngine* state)
 {
-    const int target = targetGrainLength(*state);
+    const int target = warpTargetGrainLength(*state);
     int32_t i = 0;
     while (i < count) {
-        const int n = grainSize(state->grainLength);
+        const int n = warpGrainSize(state->grainLength);
         const int h = n / 2;
         const int pos = state->writePos;
         if (state->grainLength != static_cast<float>(target) || pos >= n || pos < h) {
@@ -95,6 +83,34 @@ void warpGrains(const float* inL, const float* inR, float* dryL, float* dryR, in
 using ReverbPass = void (*)(const float* dryL, const float* dryR, float* outL, float* outR,
                             int32_t count, RoomReverb* reverb);
 
+// What the reverb gives for +0 dry samples, whatever zeros its lines hold: +0, written or
+// added.
+void silentOutput(float* outL, float* outR, int32_t count, ReverbPass reverbPass)
+{
+    if (reverbPass == roomReverbBlock) {
+        std::fill(outL, outL + count, 0.0f);
+        std::fill(outR, outR + count, 0.0f);
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        outL[i] = static_cast<float>(static_cast<double>(outL[i]) + 0.0);
+        outR[i] = static_cast<float>(static_cast<double>(outR[i]) + 0.0);
+    }
+}
+
+// The samples of a chunk over which an engine passing over silence may go on doing so.
+int32_t silenceToPassOver(const float* inL, const float* inR, int32_t count, WarpEngine* state)
+{
+    if (state->silence.active == 0)
+        return 0;
+    const int32_t quiet = warpSilenceHolds(*state) ? warpSilentLead(inL, inR, count) : 0;
+    if (quiet > 0)
+        warpSilenceRun(state, quiet);
+    if (quiet < count)
+        warpSilenceEnd(state);
+    return quiet;
+}
+
 // The grain warper fills the engine's own dry chunk, which the reverb then mixes into the
 // outputs: the host's inputs are only read, and each chunk of them is read before the
 // outputs that may share their memory are written.
@@ -107,8 +123,17 @@ void processInChunks(const float* inL, const float* inR, float* outL, float* out
     float* const dryR = state->dry.right;
     for (int32_t done = 0; done < count; done += kWarpChunkSize) {
         const int32_t n = std::min<int32_t>(kWarpChunkSize, count - done);
-        warpGrains(inL + done, inR + done, dryL, dryR, n, state);
-        reverbPass(dryL, dryR, outL + done, outR + done, n, &state->reverb);
+        const int32_t quiet = silenceToPassOver(inL + done, inR + done, n, state);
+        silentOutput(outL + done, outR + done, quiet, reverbPass);
+        const int32_t from = done + quiet;
+        const int32_t rest = n - quiet;
+        if (rest == 0)
+            continue;
+        const bool silent = warpSilentLead(inL + from, inR + from, rest) == rest;
+        warpGrains(inL + from, inR + from, dryL, dryR, rest, state);
+        reverbPass(dryL, dryR, outL + from, outR + from, rest, &state->reverb);
+        if (silent)
+            warpSilenceTryBegin(state, rest);
     }
 }
 
@@ -130,6 +155,9 @@ void warpEngineSetup(WarpEngineParams* params, WarpEngine* state)
                                            params->filter);
     const int target = static_cast<int>(static_cast<double>(params->warp) * 512);
     const int half = static_cast<int>(target * 0.5);
+    // A new room clears the lines; the signs held for the old one are given back first.
+    if (params->roomSize != state->reverb.roomSize)
+        warpSilenceEnd(state);
     roomReverbSetup(params->reverbAmount, params->roomSize, &state->reverb);
     if (state->initialised == 0)
         state->writePos = half;

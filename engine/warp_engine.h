@@ -6,10 +6,12 @@
 #include <cstdint>
 
 #include "engine/room_reverb.h"
+#include "engine/room_reverb_signs.h"
 
 constexpr int kWarpBufferSize = 4096;
-// The longest resampled grain: 512 samples stretched by 2, both ends included.
-constexpr int kWarpMaxStretch = 1025;
+// The stretch positions that are ever read: a grain of at most 512 samples reverses
+// positions 0 .. 512 and adds 0 .. 511. A longer resampled grain is cut there.
+constexpr int kWarpMaxStretch = 513;
 // The kernels take a block in chunks of at most this many samples.
 constexpr int kWarpChunkSize = 1024;
 // The largest host sample taken as signal (180 dB over full scale). Whatever the grains
@@ -38,10 +40,31 @@ struct WarpResamplePositions {
     double weight[kWarpMaxStretch];
 };
 
+// The low-pass of the next grain's first half, run from rest alongside the current
+// grain's second half (the same samples). Derived data only; length 0 means none.
+struct WarpFilterAhead {
+    int32_t length;      // the grain length it was computed for
+    float coefficient;   // and the filter coefficient
+    uint32_t mode;       // and the floating-point mode
+    double yL;           // the running values after the half
+    double yR;
+    float left[kWarpBufferSize / 8];
+    float right[kWarpBufferSize / 8];
+};
+
 // The grain warper's output for one chunk of a block, on its way into the reverb.
 struct WarpDryChunk {
     float left[kWarpChunkSize];
     float right[kWarpChunkSize];
+};
+
+// The engine passing over silence (warp_silence.h): while active, the reverb's lines are
+// held as signs and the float lines stand still.
+struct WarpSilence {
+    int32_t active;
+    // Samples of silent input still to go before the state is scanned for zeros again.
+    int32_t wait;
+    RoomReverbSigns signs;
 };
 
 struct WarpEngine {
@@ -61,7 +84,9 @@ struct WarpEngine {
     int32_t writePos;
     RoomReverb reverb;
     WarpResamplePositions resample;
+    WarpFilterAhead filterAhead;
     WarpDryChunk dry;
+    WarpSilence silence;
 };
 
 int32_t warpEngineStateSize();

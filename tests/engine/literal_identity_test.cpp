@@ -9,7 +9,9 @@
 #include <random>
 
 #include "engine/denormal_guard.h"
+#include "engine/warp_silence.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/engine/engine_paths_fixture.h"
 #include "tests/engine/literal_engine.h"
 
 namespace engine_test {
@@ -34,10 +36,23 @@ struct Twins {
     }
 
     // The engine's own caches and its dry chunk, which the reference does not keep, are
-    // left out.
+    // left out, and so are the stretch positions beyond kWarpMaxStretch: nothing reads
+    // them, and the engine does not write them. An engine passing over silence holds its
+    // reverb lines as sign bits: they are compared as it would write them back.
     bool statesEqual() const
     {
-        return std::memcmp(fast.get(), literal.get(), offsetof(WarpEngine, resample)) == 0;
+        const EnginePtr settled(new WarpEngine(*fast));
+        warpSilenceEnd(settled.get());
+        const auto* a = reinterpret_cast<const unsigned char*>(settled.get());
+        const auto* b = reinterpret_cast<const unsigned char*>(literal.get());
+        const auto same = [a, b](size_t from, size_t to) {
+            return std::memcmp(a + from, b + from, to - from) == 0;
+        };
+        const size_t read = sizeof(float) * kWarpMaxStretch;
+        const size_t stretchL = offsetof(WarpEngine, stretchL);
+        const size_t stretchR = offsetof(WarpEngine, stretchR);
+        return same(0, stretchL + read) && same(stretchR, stretchR + read) &&
+               same(offsetof(WarpEngine, writePos), offsetof(WarpEngine, resample));
     }
 
     // One block through both engines, each from its own copy of the buffers. Returns false
@@ -94,6 +109,11 @@ Stereo goldenInput()
     return s;
 }
 
+constexpr float kPitchOneThird = 1.0f / 3.0f;
+
+// Each test runs once on each of the engine's vector paths.
+class LiteralIdentity : public OnEachPath {};
+
 // Resampling by exactly 1, above and below; the filter off, on and denormal; reverb rings
 // whose positions lie 1 (room 0), 2 (room 0.01) or at least 4 apart.
 const Settings kGoldenSettings[] = {
@@ -106,7 +126,7 @@ const Settings kGoldenSettings[] = {
     {0.05f, 0.02f, 1e-15f, 0.75f, 0.01f},
 };
 
-TEST(LiteralIdentity, GoldenInputsInEverySetting)
+TEST_P(LiteralIdentity, GoldenInputsInEverySetting)
 {
     const Stereo input = goldenInput();
     for (bool guarded : {true, false}) {
@@ -130,7 +150,7 @@ TEST(LiteralIdentity, GoldenInputsInEverySetting)
 }
 
 // Samples too large for any signal, in bursts and alone, enter both engines alike.
-TEST(LiteralIdentity, HugeInputInEverySetting)
+TEST_P(LiteralIdentity, HugeInputInEverySetting)
 {
     Stereo input = noise(12000, 23, 1.0f);
     std::fill(input.left.begin() + 2000, input.left.begin() + 2600, 3e38f);
@@ -161,7 +181,7 @@ float randomSetting(std::mt19937& random)
     }
 }
 
-TEST(LiteralIdentity, RandomSettingsBlocksAndBuffers)
+TEST_P(LiteralIdentity, RandomSettingsBlocksAndBuffers)
 {
     const DenormalGuard guard;
     std::mt19937 random(20261222);
@@ -195,6 +215,106 @@ TEST(LiteralIdentity, RandomSettingsBlocksAndBuffers)
         }
     }
 }
+
+// The low-pass of a grain's first half is carried over from the grain before only while
+// the length, the coefficient and the floating-point mode hold: here the filter goes off
+// and on again in each mode, and the mode changes under a steady filter. The left input
+// is noise, the right one denormal samples, which only the mode decides.
+TEST_P(LiteralIdentity, LowPassAcrossFilterAndModeChanges)
+{
+    Stereo input = noise(12 * 700, 24, 1.0f);
+    for (size_t i = 0; i < input.frames(); ++i)
+        input.right[i] = i % 2 ? FLT_MIN / 8 : -FLT_MIN / 16;
+    Settings settings{0.3f, 0.5f, 0.5f, 0.0f, 0.5f};
+    Twins twins(settings);
+    for (size_t b = 0; b < 12; ++b) {
+        SCOPED_TRACE(testing::Message() << "block " << b);
+        std::optional<DenormalGuard> guard;
+        if ((b / 3) % 2 == 0)
+            guard.emplace();
+        settings.filter = b % 3 == 1 ? 0.0f : 0.5f;
+        twins.setUp(settings);
+        const Stereo part = input.slice(b * 700, 700);
+        ASSERT_TRUE(twins.block(Kernel::replacing, part, Stereo(700), false));
+        ASSERT_TRUE(twins.statesEqual());
+    }
+}
+
+// Whether the reverb's lines hold zeros only and the grain buffers +0 only: a state that
+// silence has decayed all the way.
+bool decayedToZeros(const WarpEngine& e)
+{
+    const auto zeros = [](const float* values, size_t count, uint32_t ignored) {
+        for (size_t i = 0; i < count; ++i) {
+            uint32_t bits;
+            std::memcpy(&bits, values + i, sizeof bits);
+            if ((bits & ~ignored) != 0)
+                return false;
+        }
+        return true;
+    };
+    for (const float* buffer : {e.inputL, e.inputR, e.outputL, e.outputR, e.grainL, e.grainR,
+                                e.stretchL, e.stretchR}) {
+        if (!zeros(buffer, kWarpBufferSize, 0))
+            return false;
+    }
+    return zeros(e.reverb.lineA, kRoomReverbLineSize, 0x80000000u) &&
+           zeros(e.reverb.lineB, kRoomReverbLineSize, 0x80000000u);
+}
+
+// An engine decayed to zeros passes over silence; the sound comes back at a random frame,
+// and the output, cut into random blocks, matches the reference's throughout, as does
+// the state. RevAmt 1 leaves no dry gain, so that a zero's sign in the lines reaches the
+// output.
+TEST_P(LiteralIdentity, SoundReturningAfterSilenceDecayedToZeros)
+{
+    const DenormalGuard guard;
+    const Settings settings[] = {
+        kDefaults,
+        {0, kPitchOneThird, 0, 1, 0},
+        {1, 1, 1, 1, 0.05f},
+        {0.5f, 0.1f, 0.2f, 0.75f, 0.12f},
+    };
+    std::mt19937 random(20261226);
+    for (const Settings& s : settings) {
+        // Noise, then silence until the reference's state has decayed all the way.
+        Twins decayed(s);
+        Stereo scratch(512);
+        literal::processReplacing(noise(512, random(), 1.0f).left.data(),
+                                  noise(512, random(), 1.0f).right.data(), scratch.left.data(),
+                                  scratch.right.data(), 512, decayed.literal.get());
+        const Stereo silence(512);
+        while (!decayedToZeros(*decayed.literal)) {
+            literal::processReplacing(silence.left.data(), silence.right.data(),
+                                      scratch.left.data(), scratch.right.data(), 512,
+                                      decayed.literal.get());
+        }
+        for (int run = 0; run < 3; ++run) {
+            SCOPED_TRACE(testing::Message() << "warp " << s.warp << ", room " << s.roomSize
+                                            << ", run " << run);
+            Twins twins(s);
+            *twins.literal = *decayed.literal;
+            *twins.fast = *decayed.literal;
+
+            Stereo input(3000 + random() % 20000);
+            input.append(noise(4000, random(), 1.0f));
+            bool passedOver = false;
+            for (size_t done = 0; done < input.frames();) {
+                const size_t count = std::min<size_t>(1 + random() % 1500, input.frames() - done);
+                const Kernel kernel = random() % 2 ? Kernel::replacing : Kernel::accumulating;
+                const Stereo held = noise(count, random(), 0.3f);
+                ASSERT_TRUE(twins.block(kernel, input.slice(done, count), held, random() % 2 == 0))
+                    << done;
+                ASSERT_TRUE(twins.statesEqual()) << done;
+                passedOver = passedOver || twins.fast->silence.active != 0;
+                done += count;
+            }
+            EXPECT_TRUE(passedOver);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, LiteralIdentity, testing::ValuesIn(kEnginePaths), pathName);
 
 }  // namespace
 }  // namespace engine_test

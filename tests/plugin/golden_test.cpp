@@ -17,9 +17,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "engine/denormal_guard.h"
 #include "plugin/effect.h"
+#include "tests/engine/engine_paths_fixture.h"
 #include "tests/engine/literal_engine.h"
 #include "tests/plugin/render.h"
 #include "tests/plugin/test_editors.h"
@@ -153,11 +155,18 @@ bool regenerating()
     return flag != nullptr && std::string(flag) == "1";
 }
 
-class GoldenRender : public ::testing::TestWithParam<GoldenSetting> {};
+// Each setting on each of the engine's vector paths.
+class GoldenRender
+    : public ::testing::TestWithParam<std::tuple<GoldenSetting, engine_test::EnginePath>> {};
 
 TEST_P(GoldenRender, MatchesTheReference)
 {
-    const GoldenSetting& setting = GetParam();
+    const GoldenSetting& setting = std::get<0>(GetParam());
+    const engine_test::EnginePath& path = std::get<1>(GetParam());
+    if (engine_test::pathMissing(path)) {
+        GTEST_SKIP() << "this processor or build has no AVX";
+    }
+    const engine_test::HeldToPath held(path.paths);
     const StereoBuffer output = renderSetting(setting);
     const StereoBuffer literal = renderLiterally(setting);
     ASSERT_TRUE(sameFrames(output, literal)) << "against the literal engine";
@@ -173,7 +182,12 @@ TEST_P(GoldenRender, MatchesTheReference)
     EXPECT_TRUE(sameFrames(output, expected)) << "against " << goldenPath(setting);
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, GoldenRender, ::testing::ValuesIn(kSettings),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Settings, GoldenRender,
+                         ::testing::Combine(::testing::ValuesIn(kSettings),
+                                            ::testing::ValuesIn(engine_test::kEnginePaths)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 }  // namespace

@@ -1,0 +1,21 @@
+// Which of the engine's vector paths may run. By default the widest that the processor
+// and the data allow; a caller can hold the engine to narrower ones (every path gives the
+// same result bit for bit, so this only changes the cost, and lets tests run each path on
+// any machine). Applies to every engine in the process from the next block on.
+#pragma once
+
+#include <cstdint>
+
+struct WarpEnginePaths {
+    // The widest group of neighbouring samples the reverb computes side by side: 1, 2 or 4.
+    int32_t widestReverbGroup;
+    // Whether AVX code may run where the processor has it.
+    bool avx;
+};
+
+// The widest paths: what the engine uses unless told otherwise.
+WarpEnginePaths warpEngineAllPaths();
+void warpEngineUsePaths(WarpEnginePaths paths);
+WarpEnginePaths warpEnginePathsInUse();
+// Whether this build and this processor have the AVX paths.
+bool warpEngineHasAvx();

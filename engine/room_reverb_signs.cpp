@@ -1,0 +1,162 @@
+#include "engine/room_reverb_signs.h"
+
+#include <algorithm>
+#include <bit>
+
+#include <emmintrin.h>
+
+#include "engine/room_reverb_step.h"
+
+namespace {
+
+// Samples moved on side by side where the positions allow it: one vector of sixteen bytes.
+constexpr int32_t kGroup = 16;
+
+// Signs of zeros: x - k y (k > 0) is -0 only for x = -0 and y = +0, x + k y only for
+// both -0; the write -(+0 + K x) is always -0.
+template <int32_t width>
+struct Steps {
+    static __m128i load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+    static void store(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+    static void subtract(uint8_t* x, const uint8_t* y)
+    {
+        for (int32_t i = 0; i < width; i += 16)
+            store(x + i, _mm_andnot_si128(load(y + i), load(x + i)));
+    }
+    static void add(uint8_t* x, const uint8_t* y)
+    {
+        for (int32_t i = 0; i < width; i += 16)
+            store(x + i, _mm_and_si128(load(x + i), load(y + i)));
+    }
+    static void setNegative(uint8_t* x)
+    {
+        for (int32_t i = 0; i < width; i += 16)
+            store(x + i, _mm_set1_epi8(1));
+    }
+};
+
+template <>
+struct Steps<1> {
+    static void subtract(uint8_t* x, const uint8_t* y) { *x = static_cast<uint8_t>(*x & ~*y); }
+    static void add(uint8_t* x, const uint8_t* y) { *x = static_cast<uint8_t>(*x & *y); }
+    static void setNegative(uint8_t* x) { *x = 1; }
+};
+
+// `width` neighbouring samples from the positions p of the first, in the step's order.
+template <int32_t width>
+void steps(const int32_t* p, int32_t s, RoomReverbSigns* signs)
+{
+    using Op = Steps<width>;
+    using enum ReverbSlot;
+    uint8_t* const a = signs->a + s;
+    uint8_t* const b = signs->b + s;
+    const auto A = [a, p](ReverbSlot slot) { return a + p[slotIndex(slot)]; };
+    const auto B = [b, p](ReverbSlot slot) { return b + p[slotIndex(slot)]; };
+    Op::setNegative(A(W));
+    Op::setNegative(B(W));
+    Op::subtract(A(T3), B(T0));
+    Op::add(B(T0), A(T3));
+    Op::subtract(B(T2), A(T1));
+    Op::add(A(T1), B(T2));
+    Op::subtract(A(T7), B(T4));
+    Op::add(B(T4), A(T7));
+    Op::subtract(B(T6), A(T5));
+    Op::add(A(T5), B(T6));
+    Op::subtract(A(T11), B(T8));
+    Op::add(B(T8), A(T11));
+    Op::subtract(B(T10), A(T9));
+    Op::add(A(T9), B(T10));
+    Op::subtract(A(T15), B(T12));
+    Op::add(B(T12), A(T15));
+    Op::subtract(B(T14), A(T13));
+    Op::add(A(T13), B(T14));
+}
+
+// The slots that the step touches in each line, in the order it touches them.
+constexpr ReverbSlot kLineA[] = {ReverbSlot::W,  ReverbSlot::T3,  ReverbSlot::T1,
+                                 ReverbSlot::T7, ReverbSlot::T5,  ReverbSlot::T11,
+                                 ReverbSlot::T9, ReverbSlot::T15, ReverbSlot::T13};
+constexpr ReverbSlot kLineB[] = {ReverbSlot::W,  ReverbSlot::T0,  ReverbSlot::T2,
+                                 ReverbSlot::T4, ReverbSlot::T6,  ReverbSlot::T8,
+                                 ReverbSlot::T10, ReverbSlot::T12, ReverbSlot::T14};
+
+// Side by side, the step of the leading position k of a pair must come first: the
+// trailing one j reaches k's place d samples later, and its steps there must see k's.
+int32_t sideBySideWidth(const int32_t* positions, int32_t ring)
+{
+    int32_t width = kGroup;
+    for (const auto& line : {kLineA, kLineB}) {
+        for (int j = 0; j < 9; ++j) {
+            for (int k = 0; k < 9; ++k) {
+                if (j == k)
+                    continue;
+                int32_t lead = positions[slotIndex(line[k])] - positions[slotIndex(line[j])];
+                if (lead < 0)
+                    lead += ring;
+                if (lead == 0 || k > j)
+                    width = std::min(width, std::max(lead, 1));
+            }
+        }
+    }
+    return width >= kGroup ? kGroup : 1;
+}
+
+}  // namespace
+
+bool roomReverbLinesZero(const RoomReverb& reverb)
+{
+    uint32_t bits = 0;
+    for (int32_t i = 0; i <= reverb.length; ++i)
+        bits |= (std::bit_cast<uint32_t>(reverb.lineA[i]) | std::bit_cast<uint32_t>(reverb.lineB[i]));
+    return (bits & 0x7fffffffu) == 0;
+}
+
+void roomReverbSignsTake(const RoomReverb& reverb, RoomReverbSigns* signs)
+{
+    for (int32_t i = 0; i <= reverb.length; ++i) {
+        signs->a[i] = static_cast<uint8_t>(std::bit_cast<uint32_t>(reverb.lineA[i]) >> 31);
+        signs->b[i] = static_cast<uint8_t>(std::bit_cast<uint32_t>(reverb.lineB[i]) >> 31);
+    }
+    int32_t positions[kReverbPositionCount];
+    positions[0] = reverb.writeIndex;
+    std::copy(reverb.taps, reverb.taps + kRoomReverbTapCount, positions + 1);
+    signs->width = sideBySideWidth(positions, reverb.length + 1);
+}
+
+void roomReverbSignsRun(int32_t count, RoomReverb* reverb, RoomReverbSigns* signs)
+{
+    const int32_t last = reverb->length;
+    const int32_t width = signs->width;
+    int32_t p[kReverbPositionCount];
+    p[0] = reverb->writeIndex;
+    std::copy(reverb->taps, reverb->taps + kRoomReverbTapCount, p + 1);
+    for (int32_t done = 0; done < count;) {
+        // A stretch in which no position wraps.
+        int32_t stretch = count - done;
+        for (int k = 0; k < kReverbPositionCount; ++k)
+            stretch = std::min(stretch, last - p[k] + 1);
+        int32_t s = 0;
+        if (width == kGroup) {
+            for (; s + kGroup <= stretch; s += kGroup)
+                steps<kGroup>(p, s, signs);
+        }
+        for (; s < stretch; ++s)
+            steps<1>(p, s, signs);
+        for (int k = 0; k < kReverbPositionCount; ++k) {
+            p[k] += stretch;
+            if (p[k] > last)
+                p[k] = 0;
+        }
+        done += stretch;
+    }
+    reverb->writeIndex = p[0];
+    std::copy(p + 1, p + kReverbPositionCount, reverb->taps);
+}
+
+void roomReverbSignsGive(const RoomReverbSigns& signs, RoomReverb* reverb)
+{
+    for (int32_t i = 0; i <= reverb->length; ++i) {
+        reverb->lineA[i] = signs.a[i] != 0 ? -0.0f : 0.0f;
+        reverb->lineB[i] = signs.b[i] != 0 ? -0.0f : 0.0f;
+    }
+}

@@ -1,0 +1,57 @@
+// Every vector path of the engine, one test instance each: the engine is held to the path
+// for the test and given back all of them afterwards. A path this machine lacks is
+// skipped, and says so.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "engine/engine_paths.h"
+
+namespace engine_test {
+
+struct EnginePath {
+    const char* name;
+    WarpEnginePaths paths;
+};
+
+inline const EnginePath kEnginePaths[] = {
+    {"one_lane", {1, false}},
+    {"two_lanes_sse2", {2, false}},
+    {"four_lanes_sse2", {4, false}},
+    {"four_lanes_avx", {4, true}},
+};
+
+inline void PrintTo(const EnginePath& path, std::ostream* out) { *out << path.name; }
+
+// Holds the engine to one path while it lives.
+class HeldToPath {
+public:
+    explicit HeldToPath(const WarpEnginePaths& paths) { warpEngineUsePaths(paths); }
+    ~HeldToPath() { warpEngineUsePaths(warpEngineAllPaths()); }
+    HeldToPath(const HeldToPath&) = delete;
+    HeldToPath& operator=(const HeldToPath&) = delete;
+};
+
+// True when this machine cannot run the path (the test should skip).
+inline bool pathMissing(const EnginePath& path) { return path.paths.avx && !warpEngineHasAvx(); }
+
+class OnEachPath : public testing::TestWithParam<EnginePath> {
+protected:
+    void SetUp() override
+    {
+        if (pathMissing(GetParam()))
+            GTEST_SKIP() << "this processor or build has no AVX";
+        warpEngineUsePaths(GetParam().paths);
+    }
+    void TearDown() override { warpEngineUsePaths(warpEngineAllPaths()); }
+};
+
+inline std::string pathName(const testing::TestParamInfo<EnginePath>& info)
+{
+    return info.param.name;
+}
+
+}  // namespace engine_test
