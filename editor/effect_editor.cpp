@@ -213,7 +213,8 @@ void CEffectEditor::pollArrowKeys() {
 }
 
 void CEffectEditor::idle() {
-    if (!isOpen || !frame) return;
+    const IdleTurn turn(*this);
+    if (!turn.granted() || !isOpen || !frame) return;
     editorThread.store(os::currentThreadId(), std::memory_order_relaxed);
     showPendingValues();
     const int32_t now = tickNow();
@@ -246,7 +247,11 @@ int32_t CEffectEditor::onKeyDown(VstKeyCode&) { return 1; }
 
 void CEffectEditor::setParameter(int32_t index, float value) {
     pending.post(index, value);
-    if (editorThread.load(std::memory_order_relaxed) == os::currentThreadId()) showPendingValues();
+    if (editorThread.load(std::memory_order_relaxed) != os::currentThreadId()) return;
+    // A host that idles from two threads may be inside the other one's idle: then the
+    // value waits for the next idle like any other thread's.
+    const IdleTurn turn(*this);
+    if (turn.granted()) showPendingValues();
 }
 
 void CEffectEditor::showPendingValues() {

@@ -51,8 +51,8 @@ public:
     // polling in idle.
     int32_t onKeyDown(VstKeyCode& keyCode) override;
     // From the effect, on whichever thread stored the parameter. On the editor's own
-    // thread the controls take the value at once; from any other thread it waits for
-    // the next idle.
+    // thread the controls take the value at once; from any other thread, or while
+    // another thread idles the editor, it waits for the next idle.
     void setParameter(int32_t index, float value) override;
 
     void valueChanged(CDrawContext* context, CControl* control) override;

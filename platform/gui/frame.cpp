@@ -106,7 +106,7 @@ void CFrame::presentChanges() {
         while (first < w && now[first] == was[first]) ++first;
         if (first == w) continue;
         int last = w - 1;
-        while (now[last] == was[last]) --last;
+        while (last > first && now[last] == was[last]) --last;
         changed = CRect(std::min(changed.left, first), std::min(changed.top, y),
                         std::max(changed.right, last + 1), y + 1);
     }

@@ -54,7 +54,20 @@ void AEffGUIEditor::deleteFinishedFrames() {
     });
 }
 
+AEffGUIEditor::IdleTurn::IdleTurn(AEffGUIEditor& editor) : owner(editor.idlingThread) {
+    const os::ThreadId me = os::currentThreadId();
+    os::ThreadId holder = 0;
+    outermost = owner.compare_exchange_strong(holder, me, std::memory_order_acquire);
+    mine = outermost || holder == me;
+}
+
+AEffGUIEditor::IdleTurn::~IdleTurn() {
+    if (outermost) owner.store(0, std::memory_order_release);
+}
+
 void AEffGUIEditor::idle() {
+    const IdleTurn turn(*this);
+    if (!turn.granted()) return;
     if (updateFlag) {
         updateFlag = false;
         update();

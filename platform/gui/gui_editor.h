@@ -2,10 +2,12 @@
 // interface to a frame of views.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
 #include "platform/gui/frame.h"
+#include "platform/os/current_thread.h"
 #include "platform/vst2/audio_effect.h"
 
 class AEffGUIEditor : public AEffEditor {
@@ -20,7 +22,8 @@ public:
     bool open(void* parentWindow) override;
     void close() override;
     // Base: if the update flag is set, clears it and runs update; then the frame draws
-    // every dirty view.
+    // every dirty view. An idle that arrives while another thread's is running returns
+    // at once.
     void idle() override;
     virtual void update();
     virtual void postUpdate() { updateFlag = true; }
@@ -38,6 +41,24 @@ public:
     static int32_t getKnobMode() { return knobMode; }
 
 protected:
+    // The right to run the editor's idle, held by one thread at a time. The thread
+    // that holds it may come in again: a drag's modal loop idles from inside an idle,
+    // and so does a host's idle callback made from there.
+    class IdleTurn {
+    public:
+        explicit IdleTurn(AEffGUIEditor& editor);
+        ~IdleTurn();
+        IdleTurn(const IdleTurn&) = delete;
+        IdleTurn& operator=(const IdleTurn&) = delete;
+        // False while another thread's idle runs: then nothing of the editor may be touched.
+        bool granted() const { return mine; }
+
+    private:
+        std::atomic<os::ThreadId>& owner;
+        bool outermost = false;  // this thread took the turn here and gives it back
+        bool mine = false;
+    };
+
     CFrame* frame = nullptr;
     bool updateFlag = false;
     uint32_t lastTicks = 0;
@@ -54,4 +75,7 @@ private:
     // there. The view's modal loop is still running, so such a frame lives on, out of
     // the editor's sight.
     std::vector<CFrame*> closedFrames;
+    // The thread whose idle runs, 0 for none. Hosts must idle from one thread; one
+    // that idles from two at once must still not take the frame apart.
+    std::atomic<os::ThreadId> idlingThread{0};
 };

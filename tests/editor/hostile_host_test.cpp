@@ -112,6 +112,38 @@ TEST_F(HostileHostTest, AHostThatIdlesFromAThreadOfItsOwn) {
     close();
 }
 
+// A host that breaks the one-thread rule and idles from two threads at once, each of
+// them also storing parameters, while automation keeps the controls redrawing: one
+// idle runs at a time, the other returns.
+TEST_F(HostileHostTest, TwoThreadsIdlingAtOnce) {
+    ASSERT_EQ(open(parent), 1);
+    std::atomic<bool> done{false};
+    std::thread automation([&] {
+        for (int i = 0; !done.load(); ++i) {
+            effect->setParameter(i % kNumParams, float(i % 101) / 100.0f);
+        }
+    });
+    const auto idleOften = [&] {
+        for (int i = 0; i < 20000; ++i) {
+            idle();
+            effect->setParameter(1, float(i % 100) / 100.0f);
+        }
+    };
+    std::thread first(idleOften);
+    std::thread second(idleOften);
+    first.join();
+    second.join();
+    done = true;
+    automation.join();
+
+    effect->setParameter(0, 0.65f);
+    idle();
+    EXPECT_FLOAT_EQ(editor()->control(1)->getValue(), 0.65f);
+    EXPECT_EQ(state().windows[0]->pixels, editor()->getFrame()->pixels()) << "the window shows the frame";
+    close();
+    EXPECT_TRUE(state().messageBoxes.empty());
+}
+
 // Open shows the live values; a value from another thread still waiting from before
 // must not overwrite a later one.
 TEST_F(HostileHostTest, OpenShowsTheLatestValueStoredWhileClosed) {

@@ -21,7 +21,7 @@ bool viewable(Display* display, Window window) {
 }  // namespace
 
 HostedEffect::HostedEffect(const std::string& pluginPath) {
-    void* library = dlopen(pluginPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    library = dlopen(pluginPath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
         why = dlerror();
         return;
@@ -36,10 +36,9 @@ HostedEffect::HostedEffect(const std::string& pluginPath) {
     dispatch(effOpen);
 }
 
-// The library stays loaded, as hosts keep the plug-ins they opened: its display
-// connection lives as long as the process.
 HostedEffect::~HostedEffect() {
     if (effect) dispatch(effClose);
+    if (library) dlclose(library);
 }
 
 intptr_t HostedEffect::dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr) {

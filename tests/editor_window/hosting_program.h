@@ -26,7 +26,8 @@ class HostedEffect {
 public:
     // Loads the plug-in and opens the effect; ok() says whether both worked.
     explicit HostedEffect(const std::string& pluginPath);
-    // Closes the effect.
+    // Closes the effect and unloads the plug-in, as hosts do after a scan or when the
+    // user removes it.
     ~HostedEffect();
     HostedEffect(const HostedEffect&) = delete;
     HostedEffect& operator=(const HostedEffect&) = delete;
@@ -46,6 +47,7 @@ private:
     static intptr_t VST_CALL callback(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,
                                       float opt);
 
+    void* library = nullptr;
     AEffect* effect = nullptr;
     std::string why;
     std::vector<Automation> automated;

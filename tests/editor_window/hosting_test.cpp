@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -152,6 +153,60 @@ TEST_F(Hosting, FocusOnTheHostsTopLevelWindowLetsHoverHighlightAndArrowKeysStep)
     host.dispatch(effEditClose);
     XDestroyWindow(display, top);
     XDestroyWindow(display, elsewhere);
+}
+
+// The descriptors this process has open: one per X connection among them.
+int openDescriptors() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
+// Hosts load, open and unload a plug-in many times in one run (a scan, a user
+// trying effects). The plug-in's X connection goes with its last window, or with the
+// library: a server takes only so many clients, and connections left behind would
+// soon shut out every new one, the host's own windows too. Each load also closes and
+// reopens the editor on a fresh connection, once after an open that failed. No
+// other effect keeps the library loaded meanwhile.
+TEST(HostingCycles, LoadOpenAndUnloadThreeHundredTimesLeavesNoConnectionOpen) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display: run under scripts/with-xvfb";
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    hostErrors = 0;
+    const XErrorHandler previousHandler = XSetErrorHandler(&countHostError);
+    const Window top = hosting::makeWindow(display, DefaultRootWindow(display), 0, 0, 320, 255);
+    const Window gone = hosting::makeWindow(display, DefaultRootWindow(display), 0, 0, 320, 255);
+    XDestroyWindow(display, gone);
+    XSync(display, False);
+    const int before = openDescriptors();
+    for (int cycle = 0; cycle < 300; ++cycle) {
+        HostedEffect cycled{WARPFX_PLUGIN};
+        ASSERT_TRUE(cycled.ok()) << cycled.failure();
+        ASSERT_EQ(cycled.openEditor(top), 1) << "cycle " << cycle;
+        cycled.idle();
+        switch (cycle % 3) {
+            case 0:  // closed, then unloaded
+                cycled.dispatch(effEditClose);
+                break;
+            case 1:  // unloaded with the editor still open
+                break;
+            default:
+                cycled.dispatch(effEditClose);
+                ASSERT_EQ(cycled.openEditor(gone), 0) << "cycle " << cycle;
+                ASSERT_EQ(cycled.openEditor(top), 1) << "cycle " << cycle;
+                cycled.idle();
+                cycled.dispatch(effEditClose);
+                break;
+        }
+    }
+    EXPECT_EQ(openDescriptors(), before);
+    Display* another = XOpenDisplay(nullptr);
+    EXPECT_NE(another, nullptr) << "the server takes no more clients";
+    if (another) XCloseDisplay(another);
+    EXPECT_EQ(hostErrors, 0);
+    XDestroyWindow(display, top);
+    XCloseDisplay(display);
+    XSetErrorHandler(previousHandler);
 }
 
 // Run with DISPLAY unset: the plug-in finds no display at all.

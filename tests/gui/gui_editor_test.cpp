@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
+#include <utility>
+
 #include "platform/gui/gui_editor.h"
 #include "platform/os/headless.h"
 #include "tests/gui/host_recorder.h"
@@ -19,9 +23,13 @@ public:
         frame->addView(control);
         return true;
     }
-    void update() override { ++updates; }
+    void update() override {
+        ++updates;
+        if (duringUpdate) std::exchange(duringUpdate, nullptr)();
+    }
     CControl* control = nullptr;
     int updates = 0;
+    std::function<void()> duringUpdate;  // runs inside the next update only
 };
 
 class WheelControl : public CControl {
@@ -84,6 +92,32 @@ TEST_F(GuiEditorTest, OpenIdleClose) {
     EXPECT_EQ(editor->getFrame(), nullptr);
     EXPECT_TRUE(os::headless::state().windows.empty());
     editor->idle();  // closed again: harmless
+}
+
+// One thread's idle at a time: another thread's idle meanwhile leaves the editor and
+// its frame alone, while the thread already inside may idle again, as a drag does.
+TEST_F(GuiEditorTest, AnIdleDuringAnotherThreadsIdleReturnsAtOnce) {
+    auto* editor = new TestEditor(&effect);
+    ASSERT_TRUE(editor->open(&parent));
+    editor->duringUpdate = [&] {
+        editor->control->setValue(0.5f);
+        std::thread([&] { editor->idle(); }).join();
+        EXPECT_EQ(editor->updates, 1);
+        EXPECT_TRUE(editor->control->isDirty()) << "the other thread drew the frame";
+
+        editor->postUpdate();
+        editor->idle();
+        EXPECT_EQ(editor->updates, 2) << "the idling thread itself was turned away";
+        EXPECT_FALSE(editor->control->isDirty());
+    };
+    editor->idle();
+    EXPECT_EQ(editor->updates, 2);
+
+    // The turn was given back: the next idle runs on any thread.
+    editor->postUpdate();
+    std::thread([&] { editor->idle(); }).join();
+    EXPECT_EQ(editor->updates, 3);
+    editor->close();
 }
 
 TEST_F(GuiEditorTest, KeysKnobModeAndSetParameter) {

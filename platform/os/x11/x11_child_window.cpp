@@ -246,6 +246,8 @@ private:
         return event->xany.window == me->window && !(isPointerEvent(event->type) && me->handlingHere());
     }
 
+    // Declared first, so that the connection outlives everything below.
+    x11::DisplayHold hold;
     Display* display;
     Window window;
     Size size;
@@ -267,7 +269,10 @@ private:
 }  // namespace
 
 ChildWindow* createChildWindow(WindowHandle parent, int width, int height, WindowEvents* events) {
-    Display* d = x11::display();
+    // Held until the window holds it; a window that could not be made leaves no
+    // connection open.
+    const x11::DisplayHold hold;
+    Display* d = hold.display();
     if (d == nullptr || parent == nullptr || width <= 0 || height <= 0) return nullptr;
     const int screen = DefaultScreen(d);
     Visual* visual = DefaultVisual(d, screen);

@@ -13,7 +13,6 @@ namespace os::x11 {
 
 namespace {
 
-
 struct PointerState {
     std::mutex mutex;
     std::vector<PointerShapeOwner*> owners;
@@ -24,17 +23,89 @@ PointerState& pointerState() {
     return s;
 }
 
+// The connection and what was made on it, all under the mutex. Cursors and fonts
+// belong to the connection they were made on: a new one makes its own.
+struct Connection {
+    std::mutex mutex;
+    Display* display = nullptr;
+    // A failed open is not tried again: a missing display stays missing.
+    bool unavailable = false;
+    int holds = 0;
+    ::Cursor arrow = None;
+    ::Cursor sizeNorthSouth = None;
+    ::Cursor blank = None;
+    XFontStruct* font = nullptr;
+    bool fontLoaded = false;  // one of ours, not the server's default font
+
+    // Runs as the library is unloaded (or the process ends).
+    ~Connection() { close(); }
+
+    Display* open() {
+        if (display == nullptr && !unavailable) {
+            XInitThreads();
+            display = XOpenDisplay(nullptr);
+            if (display != nullptr)
+                keepErrors(display);
+            else
+                unavailable = true;
+        }
+        return display;
+    }
+
+    XFontStruct* coreFont(Display* d) {
+        if (font != nullptr) return font;
+        for (const char* name : {"-misc-fixed-medium-r-semicondensed--13-*-*-*-*-*-*-*",
+                                 "-misc-fixed-medium-r-normal--13-*-*-*-*-*-*-*", "fixed"}) {
+            if (XFontStruct* loaded = XLoadQueryFont(d, name)) {
+                fontLoaded = true;
+                return font = loaded;
+            }
+        }
+        // The server's default font, which every GC starts with.
+        return font = XQueryFont(d, XGContextFromGC(DefaultGC(d, DefaultScreen(d))));
+    }
+
+    void close() {
+        if (display == nullptr) return;
+        if (font != nullptr) {
+            if (fontLoaded)
+                XFreeFont(display, font);
+            else
+                XFreeFontInfo(nullptr, font, 1);
+        }
+        // The server frees the cursors with the connection.
+        XCloseDisplay(display);
+        display = nullptr;
+        arrow = sizeNorthSouth = blank = None;
+        font = nullptr;
+        fontLoaded = false;
+    }
+};
+Connection& connection() {
+    static Connection c;
+    return c;
+}
+
 }  // namespace
 
 Display* display() {
-    // One attempt per process: a missing display stays missing.
-    static Display* connection = [] {
-        XInitThreads();
-        Display* d = XOpenDisplay(nullptr);
-        if (d != nullptr) keepErrors(d);
-        return d;
-    }();
-    return connection;
+    Connection& c = connection();
+    std::lock_guard lock(c.mutex);
+    return c.display;
+}
+
+DisplayHold::DisplayHold() {
+    Connection& c = connection();
+    std::lock_guard lock(c.mutex);
+    held = c.open();
+    if (held != nullptr) ++c.holds;
+}
+
+DisplayHold::~DisplayHold() {
+    if (held == nullptr) return;
+    Connection& c = connection();
+    std::lock_guard lock(c.mutex);
+    if (--c.holds == 0) c.close();
 }
 
 int buttonBitsFromState(unsigned state) {
@@ -49,46 +120,41 @@ int buttonBitsFromState(unsigned state) {
 }
 
 ::Cursor shapeCursor(Display* d, os::Cursor shape) {
-    static ::Cursor arrow = XCreateFontCursor(d, XC_left_ptr);
-    static ::Cursor sizeNorthSouth = XCreateFontCursor(d, XC_sb_v_double_arrow);
-    return shape == os::Cursor::SizeNorthSouth ? sizeNorthSouth : arrow;
+    Connection& c = connection();
+    std::lock_guard lock(c.mutex);
+    if (shape == os::Cursor::SizeNorthSouth) {
+        if (c.sizeNorthSouth == None) c.sizeNorthSouth = XCreateFontCursor(d, XC_sb_v_double_arrow);
+        return c.sizeNorthSouth;
+    }
+    if (c.arrow == None) c.arrow = XCreateFontCursor(d, XC_left_ptr);
+    return c.arrow;
 }
 
 ::Cursor invisibleCursor(Display* d) {
-    static ::Cursor blank = [d] {
+    Connection& c = connection();
+    std::lock_guard lock(c.mutex);
+    if (c.blank == None) {
         static const char noBits[1] = {0};
         const Pixmap empty = XCreateBitmapFromData(d, DefaultRootWindow(d), noBits, 1, 1);
         XColor black{};
-        const ::Cursor cursor = XCreatePixmapCursor(d, empty, empty, &black, &black, 0, 0);
+        c.blank = XCreatePixmapCursor(d, empty, empty, &black, &black, 0, 0);
         XFreePixmap(d, empty);
-        return cursor;
-    }();
-    return blank;
+    }
+    return c.blank;
 }
 
-namespace {
-bool coreFontLoaded = false;
-}  // namespace
-
 XFontStruct* coreFont(Display* d) {
-    static XFontStruct* font = [d] {
-        for (const char* name : {"-misc-fixed-medium-r-semicondensed--13-*-*-*-*-*-*-*",
-                                 "-misc-fixed-medium-r-normal--13-*-*-*-*-*-*-*", "fixed"}) {
-            if (XFontStruct* loaded = XLoadQueryFont(d, name)) {
-                coreFontLoaded = true;
-                return loaded;
-            }
-        }
-        // The server's default font, which every GC starts with.
-        return XQueryFont(d, XGContextFromGC(DefaultGC(d, DefaultScreen(d))));
-    }();
-    return font;
+    Connection& c = connection();
+    std::lock_guard lock(c.mutex);
+    return c.coreFont(d);
 }
 
 // A server without the fonts we ask for still draws with the GC's default font.
 void selectCoreFont(Display* d, GC gc) {
-    XFontStruct* font = coreFont(d);
-    if (coreFontLoaded) XSetFont(d, gc, font->fid);
+    Connection& c = connection();
+    std::lock_guard lock(c.mutex);
+    XFontStruct* font = c.coreFont(d);
+    if (c.fontLoaded) XSetFont(d, gc, font->fid);
 }
 
 unsigned long pixelOf(Display* d, uint32_t rgb) {

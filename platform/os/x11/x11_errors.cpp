@@ -25,6 +25,7 @@ Bool noteError(Display*, XErrorEvent* error, xError*) {
 }  // namespace
 
 void keepErrors(Display* display) {
+    lastFailedRequest.store(0);
     for (int code = 1; code < 256; ++code) XESetWireToError(display, code, &noteError);
 }
 

@@ -184,7 +184,8 @@ private:
 void messageBox(const char* caption, const char* text) {
     caption = caption ? caption : "";
     text = text ? text : "";
-    Display* d = x11::display();
+    const x11::DisplayHold hold;
+    Display* d = hold.display();
     if (d == nullptr) {
         const size_t length = std::strlen(text);
         std::fprintf(stderr, "%s: %s%s", caption, text, length && text[length - 1] == '\n' ? "" : "\n");

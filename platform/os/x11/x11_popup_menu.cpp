@@ -226,8 +226,10 @@ private:
 }  // namespace
 
 int popupMenu(const MenuItem* items, int count, Point screenAnchor) {
-    Display* d = x11::display();
-    if (d == nullptr || items == nullptr || count <= 0) return 0;
+    if (items == nullptr || count <= 0) return 0;
+    const x11::DisplayHold hold;
+    Display* d = hold.display();
+    if (d == nullptr) return 0;
     Menu menu(d, items, count, screenAnchor);
     return menu.run();
 }
