@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -115,11 +116,24 @@ TEST_F(GalleryEditorTest, AUserEditAutomatesItsParameterAndMovesTheLinkedControl
     EXPECT_FALSE(knob->isDirty());
 }
 
-TEST_F(GalleryEditorTest, AHostChangeReachesTheControlsAtTheNextIdleOnly) {
+TEST_F(GalleryEditorTest, AHostChangeReachesTheControlsAtOnceAndIsDrawnAtTheNextIdle) {
     CToggleSwitch* toggle = first<CToggleSwitch>();
     ASSERT_NE(toggle, nullptr);
     effect.setParameter(kGalleryToggle, 1.0f);
+    EXPECT_FLOAT_EQ(toggle->getValue(), 1.0f);
+    idleFor(20);
+    EXPECT_FLOAT_EQ(toggle->getValue(), 1.0f);
+    EXPECT_FALSE(toggle->isDirty());
+    EXPECT_TRUE(gAutomated.empty());
+}
+
+TEST_F(GalleryEditorTest, AChangeFromAnotherThreadReachesTheControlsAtTheNextIdleOnly) {
+    CToggleSwitch* toggle = first<CToggleSwitch>();
+    ASSERT_NE(toggle, nullptr);
+    std::thread host([this] { effect.setParameter(kGalleryToggle, 1.0f); });
+    host.join();
     EXPECT_FLOAT_EQ(toggle->getValue(), 0.0f);
+    EXPECT_FLOAT_EQ(effect.getParameter(kGalleryToggle), 1.0f);
     idleFor(20);
     EXPECT_FLOAT_EQ(toggle->getValue(), 1.0f);
     EXPECT_FALSE(toggle->isDirty());
