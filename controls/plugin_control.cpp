@@ -69,28 +69,30 @@ CPluginControl::~CPluginControl() {
 
 void CPluginControl::onKey(int, KeyModifiers) {}
 
+// A new look is a redraw, not a new value: the value last drawn stays as it was, so a
+// drag that the pointer's arrival interrupts (and a group's members) see no change.
 void CPluginControl::highlightOn() {
     if (!highlighted) {
         highlighted = true;
-        setDirty(true);
+        CView::setDirty(true);
     }
 }
 
 void CPluginControl::highlightOff() {
     if (highlighted) {
         highlighted = false;
-        setDirty(true);
+        CView::setDirty(true);
     }
 }
 
 void CPluginControl::hoverOn() {
     hovered = true;
-    setDirty(true);
+    CView::setDirty(true);
 }
 
 void CPluginControl::hoverOff() {
     hovered = false;
-    setDirty(true);
+    CView::setDirty(true);
 }
 
 bool CPluginControl::isResetGesture(int buttons) {

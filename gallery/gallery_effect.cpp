@@ -36,6 +36,10 @@ float CGalleryEffect::getParameter(int32_t index) {
     return isParameter(index) ? values[index].load(std::memory_order_relaxed) : 0.0f;
 }
 
+float CGalleryEffect::parameterDefault(int32_t index) {
+    return isParameter(index) ? GalleryParameterTable[index].defaultValue : 0.0f;
+}
+
 // The gallery only shows controls: its audio passes through as it came.
 void CGalleryEffect::process(float** inputs, float** outputs, int32_t sampleFrames) {
     for (int32_t c = 0; c < kChannels; ++c) {

@@ -5,10 +5,12 @@
 
 #include <atomic>
 
+#include "editor/editor_parameters.h"
 #include "gallery/gallery_parameters.h"
 #include "platform/vst2/audio_effect.h"
 
-class CGalleryEffect : public AudioEffectX {
+// Its own editor's parameters, as the plug-in's effect is for the plug-in's editor.
+class CGalleryEffect : public AudioEffectX, public CEditorParameters {
 public:
     // Every parameter at its default; the editor is set by whoever creates the effect.
     explicit CGalleryEffect(audioMasterCallback audioMaster);
@@ -25,6 +27,11 @@ public:
     bool getVendorString(char* text) override;
     bool getProductString(char* text) override;
     int32_t getVendorVersion() override;
+
+    int32_t parameterCount() override { return kGalleryParamCount; }
+    float parameterValue(int32_t index) override { return getParameter(index); }
+    float parameterDefault(int32_t index) override;
+    void editParameter(int32_t index, float value) override { setParameterAutomated(index, value); }
 
 private:
     static bool isParameter(int32_t index) { return index >= 0 && index < kGalleryParamCount; }

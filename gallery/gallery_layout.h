@@ -33,6 +33,27 @@ enum GalleryBitmap : int32_t {
     kGallerySliderHandle,
     kGalleryCurveSheet,
     kGalleryCurveHandle,
+    // What the pieces above become while their control is highlighted, in their order.
+    kGalleryKnobHighlight,
+    kGalleryStepsHighlight,
+    kGalleryRangeHighlight,
+    kGalleryToggleHighlight,
+    kGalleryButtonHighlight,
+    kGalleryUprightTrackHighlight,
+    kGalleryUprightHandleHighlight,
+    kGalleryAcrossTrackHighlight,
+    kGalleryAcrossHandleHighlight,
+    kGalleryPadSurfaceHighlight,
+    kGalleryPadHandleHighlight,
+    kGalleryPolarSurfaceHighlight,
+    kGallerySectorGlowHighlight,
+    kGallerySectorHandlesHighlight,
+    kGalleryKeyboardHighlight,
+    kGalleryKeyMarkersHighlight,
+    kGallerySliderTrackHighlight,
+    kGallerySliderHandleHighlight,
+    kGalleryCurveSheetHighlight,
+    kGalleryCurveHandleHighlight,
     kGalleryBitmapEnd  // one past the last number
 };
 

@@ -1,8 +1,10 @@
 // The control gallery on the headless system: its layout builds one control of every
 // kind the library has, bound to the gallery plug-in's parameters.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -46,7 +48,8 @@ protected:
         gAutomated.clear();
         editor = static_cast<CGalleryEditor*>(createGalleryEditor(&effect));
         ASSERT_NE(editor, nullptr);
-        ASSERT_TRUE(editor->open(os::headless::addFakeWindow(nullptr, {720, 640}, true)));
+        parent = os::headless::addFakeWindow(nullptr, {720, 640}, true);
+        ASSERT_TRUE(editor->open(parent));
     }
     void TearDown() override {
         if (editor) editor->close();
@@ -66,6 +69,7 @@ protected:
 
     CGalleryEffect effect{recordingHost};
     CGalleryEditor* editor = nullptr;  // owned by the effect
+    os::WindowHandle parent = nullptr;
 };
 
 TEST_F(GalleryEditorTest, TheLayoutBuildsEveryRecordAndEveryKindOfTheLibrary) {
@@ -115,11 +119,24 @@ TEST_F(GalleryEditorTest, AUserEditAutomatesItsParameterAndMovesTheLinkedControl
     EXPECT_FALSE(knob->isDirty());
 }
 
-TEST_F(GalleryEditorTest, AHostChangeReachesTheControlsAtTheNextIdleOnly) {
+TEST_F(GalleryEditorTest, AHostChangeReachesTheControlsAtOnceAndIsDrawnAtTheNextIdle) {
     CToggleSwitch* toggle = first<CToggleSwitch>();
     ASSERT_NE(toggle, nullptr);
     effect.setParameter(kGalleryToggle, 1.0f);
+    EXPECT_FLOAT_EQ(toggle->getValue(), 1.0f);
+    idleFor(20);
+    EXPECT_FLOAT_EQ(toggle->getValue(), 1.0f);
+    EXPECT_FALSE(toggle->isDirty());
+    EXPECT_TRUE(gAutomated.empty());
+}
+
+TEST_F(GalleryEditorTest, AChangeFromAnotherThreadReachesTheControlsAtTheNextIdleOnly) {
+    CToggleSwitch* toggle = first<CToggleSwitch>();
+    ASSERT_NE(toggle, nullptr);
+    std::thread host([this] { effect.setParameter(kGalleryToggle, 1.0f); });
+    host.join();
     EXPECT_FLOAT_EQ(toggle->getValue(), 0.0f);
+    EXPECT_FLOAT_EQ(effect.getParameter(kGalleryToggle), 1.0f);
     idleFor(20);
     EXPECT_FLOAT_EQ(toggle->getValue(), 1.0f);
     EXPECT_FALSE(toggle->isDirty());
@@ -209,6 +226,166 @@ TEST_F(GalleryEditorTest, ClosedItHoldsNoControlsAndIdleDoesNothing) {
     editor->idle();
     ASSERT_TRUE(editor->open(os::headless::addFakeWindow(nullptr, {720, 640}, true)));
     EXPECT_FLOAT_EQ(first<CRotaryKnob>()->getValue(), 0.1f);
+}
+
+// Hover, highlight and the arrow keys, with the gallery's window focused and the
+// pointer in the middle of a control's cell.
+class GalleryKeysTest : public GalleryEditorTest {
+protected:
+    void SetUp() override {
+        GalleryEditorTest::SetUp();
+        os::headless::state().focus = parent;
+        idleFor(0);  // the first full draw
+    }
+    void pointAt(CPoint where) {
+        os::headless::state().pointerScreen = {int(where.x), int(where.y)};
+        idleFor(0);
+    }
+    // A key pressed and released since the last tick, then the next tick.
+    void tap(os::ArrowKey key) {
+        os::headless::state().arrowPressed[int(key)] = true;
+        idleFor(100);
+    }
+    std::vector<float> automatedValues(int32_t index) const {
+        std::vector<float> values;
+        for (const Automation& a : gAutomated) {
+            if (a.index == index) values.push_back(a.value);
+        }
+        return values;
+    }
+    // The frame's pixels over a control, row by row.
+    std::vector<uint32_t> pixelsOver(int record) const {
+        const CRect& area = editor->control(record)->size;
+        const std::vector<uint32_t>& frame = editor->getFrame()->pixels();
+        const int width = 720;  // the panel's
+        std::vector<uint32_t> pixels;
+        for (int y = area.top; y < area.bottom; ++y) {
+            for (int x = area.left; x < area.right; ++x) pixels.push_back(frame[size_t(y * width + x)]);
+        }
+        return pixels;
+    }
+    std::vector<int> highlightedRecords() const {
+        std::vector<int> records;
+        for (int i = 0; i < kGalleryRecordCount; ++i) {
+            if (editor->control(i)->isHighlighted()) records.push_back(i);
+        }
+        return records;
+    }
+};
+
+const CPoint kAtKnob{90, 229};
+const CPoint kAtSteps{270, 229};
+const CPoint kAtToggle{630, 229};
+const CPoint kAtKeyboard{630, 469};
+
+TEST_F(GalleryKeysTest, HoverHighlightsTheControlAndTheOthersOfItsParameter) {
+    struct Case {
+        CPoint where;
+        int hovered;
+        std::vector<int> highlighted;
+    };
+    // The knob shares its parameter with the bar meter of record 9; a group's members
+    // take no highlight of their own.
+    const Case cases[] = {
+        {kAtKnob, 4, {4, 9}},
+        {kAtSteps, 5, {5}},
+        {kAtToggle, 7, {7}},
+        {kAtKeyboard, 25, {25}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint32_t> plain = pixelsOver(c.hovered);
+        pointAt(c.where);
+        EXPECT_EQ(editor->hoveredControl(), c.hovered) << c.where.x << "," << c.where.y;
+        EXPECT_NE(pixelsOver(c.hovered), plain) << "the highlight shows";
+        EXPECT_TRUE(editor->control(c.hovered)->isHovered());
+        EXPECT_EQ(highlightedRecords(), c.highlighted) << c.where.x << "," << c.where.y;
+        EXPECT_FALSE(editor->control(c.hovered)->isDirty()) << "drawn highlighted in the same idle";
+    }
+    pointAt({2, 2});
+    EXPECT_EQ(editor->hoveredControl(), -1);
+    EXPECT_TRUE(highlightedRecords().empty());
+    EXPECT_FALSE(editor->control(25)->isHovered());
+}
+
+TEST_F(GalleryKeysTest, ArrowKeysStepTheHoveredControlAndAutomateItsParameter) {
+    struct Case {
+        CPoint where;
+        os::ArrowKey key;
+        int32_t parameter;
+        float value;
+    };
+    // Each case starts from the defaults: knob 0.35, steps 0.5 of five positions,
+    // toggle off. The knob turns upward, and two steps at a time across.
+    const Case cases[] = {
+        {kAtKnob, os::ArrowKey::Up, kGalleryKnob, 0.36f},
+        {kAtKnob, os::ArrowKey::Right, kGalleryKnob, 0.37f},
+        {kAtKnob, os::ArrowKey::Down, kGalleryKnob, 0.34f},
+        {kAtSteps, os::ArrowKey::Right, kGallerySteps, 0.75f},
+        {kAtSteps, os::ArrowKey::Left, kGallerySteps, 0.25f},
+        {kAtToggle, os::ArrowKey::Up, kGalleryToggle, 1.0f},
+        {kAtToggle, os::ArrowKey::Right, kGalleryToggle, 1.0f},
+    };
+    for (const Case& c : cases) {
+        effect.setParameter(c.parameter, GalleryParameterTable[c.parameter].defaultValue);
+        gAutomated.clear();
+        pointAt(c.where);
+        tap(c.key);
+        EXPECT_THAT(automatedValues(c.parameter), testing::ElementsAre(testing::FloatEq(c.value)))
+            << "parameter " << c.parameter << ", key " << int(c.key);
+        EXPECT_FLOAT_EQ(editor->control(editor->hoveredControl())->getValue(), c.value);
+    }
+    // Keys that mean nothing to the control tell nobody: the step switch goes along.
+    effect.setParameter(kGallerySteps, 0.5f);
+    gAutomated.clear();
+    pointAt(kAtSteps);
+    tap(os::ArrowKey::Up);
+    EXPECT_TRUE(gAutomated.empty());
+}
+
+TEST_F(GalleryKeysTest, TheKeyboardsArrowsTransposeEveryNoteByASemitone) {
+    pointAt(kAtKeyboard);
+    // Notes 48, 52 and 55 are (note + 1) / 128.
+    tap(os::ArrowKey::Right);
+    EXPECT_THAT(automatedValues(kGalleryNote1), testing::ElementsAre(50.0f / 128.0f));
+    EXPECT_THAT(automatedValues(kGalleryNote2), testing::ElementsAre(54.0f / 128.0f));
+    EXPECT_THAT(automatedValues(kGalleryNote3), testing::ElementsAre(57.0f / 128.0f));
+    gAutomated.clear();
+    tap(os::ArrowKey::Left);
+    tap(os::ArrowKey::Left);
+    EXPECT_THAT(automatedValues(kGalleryNote1),
+                testing::ElementsAre(49.0f / 128.0f, 48.0f / 128.0f));
+    EXPECT_FLOAT_EQ(effect.getParameter(kGalleryNote3), 55.0f / 128.0f);
+    // Up and down leave the notes where they are.
+    gAutomated.clear();
+    tap(os::ArrowKey::Up);
+    tap(os::ArrowKey::Down);
+    EXPECT_TRUE(gAutomated.empty());
+}
+
+TEST_F(GalleryKeysTest, ANoteDropsOnceItWandersAFewSemitonesPastEitherEnd) {
+    // The two octaves run from note 48 to note 72; a step left from below note 45, or
+    // right from above note 74, lets the note go.
+    struct Case {
+        float start;
+        os::ArrowKey key;
+        std::vector<float> steps;
+    };
+    const Case cases[] = {
+        {46.0f / 128.0f, os::ArrowKey::Left, {45.0f / 128.0f, 0.0f}},
+        {75.0f / 128.0f, os::ArrowKey::Right, {76.0f / 128.0f, 0.0f}},
+        {45.0f / 128.0f, os::ArrowKey::Right, {46.0f / 128.0f, 47.0f / 128.0f}},
+    };
+    for (const Case& c : cases) {
+        effect.setParameter(kGalleryNote1, c.start);
+        effect.setParameter(kGalleryNote2, 0.0f);
+        effect.setParameter(kGalleryNote3, 0.0f);
+        gAutomated.clear();
+        pointAt(kAtKeyboard);
+        tap(c.key);
+        tap(c.key);
+        EXPECT_EQ(automatedValues(kGalleryNote1), c.steps) << "from " << c.start * 128.0f - 1.0f;
+        EXPECT_TRUE(automatedValues(kGalleryNote2).empty()) << "no note: nothing to move";
+    }
 }
 
 }  // namespace

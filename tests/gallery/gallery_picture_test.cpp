@@ -32,7 +32,7 @@ intptr_t VST_CALL silentHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*,
 TEST(GalleryArtwork, CommittedBitmapsAreTheGeneratorsOutput) {
     const std::vector<artwork::ArtworkFile> files =
         artwork::generateGalleryArtwork(GALLERY_TEST_FONT_ROOT);
-    ASSERT_EQ(files.size(), 27u);
+    ASSERT_EQ(files.size(), 47u);
     for (size_t i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(files[i].fileName);
         EXPECT_EQ(files[i].resourceId, 101 + int(i));

@@ -133,6 +133,37 @@ TEST_P(GalleryWindow, EachClickOnTheToggleSwitchFlipsItOnceHoweverShort) {
     EXPECT_EQ(editor->edits(kToggle).begins, 0);
 }
 
+TEST_P(GalleryWindow, ArrowKeysStepTheControlUnderThePointer) {
+    auto editor = openFocused();
+    ASSERT_FALSE(HasFailure());
+    // Each tap is a press and release between two polls: one step of the hovered
+    // control. The knob turns up a hundredth; the step switch goes one position right;
+    // the toggle switches on; the keyboard's three notes go up a semitone each.
+    editor->moveTo(kKnobCentre);
+    editor->tapKey("Up");
+    ASSERT_TRUE(editor->waitForAutomateCount(kKnob, 1)) << editor->transcript();
+    editor->moveTo({kStepsLeft + 60, 229});
+    editor->tapKey("Right");
+    ASSERT_TRUE(editor->waitForAutomateCount(kSteps, 1)) << editor->transcript();
+    editor->moveTo(kToggleCentre);
+    editor->tapKey("Up");
+    ASSERT_TRUE(editor->waitForAutomateCount(kToggle, 1)) << editor->transcript();
+    editor->moveTo({630, 469});
+    editor->tapKey("Right");
+    ASSERT_TRUE(editor->waitForAutomateCount(kNote1 + 2, 1)) << editor->transcript();
+    const hosttest::ProcessResult result = editor->close();
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(editor->edits(kKnob).automated, ElementsAre(DoubleNear(0.36, 1e-6)));
+    EXPECT_THAT(editor->edits(kSteps).automated, ElementsAre(0.75));
+    EXPECT_THAT(editor->edits(kToggle).automated, ElementsAre(1.0));
+    // C, E and G (notes 48, 52, 55, stored as (note + 1) / 128) become C sharp, F and
+    // G sharp.
+    EXPECT_THAT(editor->edits(kNote1).automated, ElementsAre(DoubleNear(50.0 / 128.0, 1e-6)));
+    EXPECT_THAT(editor->edits(kNote1 + 1).automated, ElementsAre(DoubleNear(54.0 / 128.0, 1e-6)));
+    EXPECT_THAT(editor->edits(kNote1 + 2).automated, ElementsAre(DoubleNear(57.0 / 128.0, 1e-6)));
+    EXPECT_EQ(editor->edits(kKnob).begins, 0);
+}
+
 TEST_P(GalleryWindow, DraggingTheXYPadMovesBothItsParameters) {
     auto editor = openFocused();
     ASSERT_FALSE(HasFailure());

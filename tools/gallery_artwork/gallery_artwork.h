@@ -11,7 +11,8 @@
 
 namespace artwork {
 
-// Resources 101 upwards in order, as committed in gallery/bitmaps. fontRoot as for
+// Resources 101 upwards in order, as committed in gallery/bitmaps: the panel, the
+// pieces, then the highlighted pieces. fontRoot as for
 // Fonts; throws std::runtime_error when a font is missing.
 std::vector<ArtworkFile> generateGalleryArtwork(const std::string& fontRoot);
 
@@ -42,5 +43,9 @@ Canvas paintKeyboard(int whiteKeys, int keyWidth, int height, int blackHeight);
 Canvas paintKeyMarkers(int whiteKeys, int keyWidth, int height, int blackHeight, int notes);
 // Light paper with a grid, on which the curve's black lines show.
 Canvas paintCurveSheet(int width, int height);
+
+// The piece as a highlighted control draws it: lighter and warmer, with the well and
+// the transparent key left as they are.
+Canvas paintHighlighted(const Canvas& piece);
 
 }  // namespace artwork
