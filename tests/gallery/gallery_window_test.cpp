@@ -1,6 +1,10 @@
 // The control gallery as plughost shows it in a real window, driven with xdotool:
 // what it shows, and what drags and clicks on its controls send to the host. Built
 // twice: natively with warpfx-gallery.so, and with warpfx-gallery.dll under wine.
+#include <chrono>
+#include <string>
+#include <thread>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -139,17 +143,20 @@ TEST_P(GalleryWindow, ArrowKeysStepTheControlUnderThePointer) {
     // Each tap is a press and release between two polls: one step of the hovered
     // control. The knob turns up a hundredth; the step switch goes one position right;
     // the toggle switches on; the keyboard's three notes go up a semitone each.
-    editor->moveTo(kKnobCentre);
-    editor->tapKey("Up");
+    // The pointer rests a few idles before the tap, as a hand does: a tap that lands
+    // inside the idle that still saw the pointer elsewhere steps that control.
+    const auto restThenTap = [&](EditorPoint at, const std::string& key) {
+        editor->moveTo(at);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        editor->tapKey(key);
+    };
+    restThenTap(kKnobCentre, "Up");
     ASSERT_TRUE(editor->waitForAutomateCount(kKnob, 1)) << editor->transcript();
-    editor->moveTo({kStepsLeft + 60, 229});
-    editor->tapKey("Right");
+    restThenTap({kStepsLeft + 60, 229}, "Right");
     ASSERT_TRUE(editor->waitForAutomateCount(kSteps, 1)) << editor->transcript();
-    editor->moveTo(kToggleCentre);
-    editor->tapKey("Up");
+    restThenTap(kToggleCentre, "Up");
     ASSERT_TRUE(editor->waitForAutomateCount(kToggle, 1)) << editor->transcript();
-    editor->moveTo({630, 469});
-    editor->tapKey("Right");
+    restThenTap({630, 469}, "Right");
     ASSERT_TRUE(editor->waitForAutomateCount(kNote1 + 2, 1)) << editor->transcript();
     const hosttest::ProcessResult result = editor->close();
     EXPECT_EQ(result.exitCode, 0) << result.err;
