@@ -39,13 +39,12 @@ void writeLittle32(std::vector<uint8_t>& b, size_t at, int32_t value) {
     for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(uint32_t(value) >> (8 * i));
 }
 
-// The decoder's own limit on either side, and its check that three bytes a pixel fit
-// in an int.
+// The decoder's own limit on either side, and its check that the image at three bytes
+// a pixel fits in an int.
 constexpr int64_t kMaxSide = int64_t(1) << 24;
 
 bool sizeAccepted(int64_t width, int64_t height) {
     if (width > kMaxSide || height > kMaxSide) return false;
-    if (width > 0 && 3 > INT_MAX / width) return false;
     return height == 0 || 3 * width <= INT_MAX / height;
 }
 
