@@ -14,10 +14,11 @@ struct Cache {
     int decodes = 0;
 };
 
-// Never destroyed: bitmaps released by static objects at exit still find it.
+// Destroyed with the module, so that unloading it leaves nothing behind. A bitmap
+// released after that does not come here: only decoding and the counts do.
 Cache& cache() {
-    static Cache* instance = new Cache;
-    return *instance;
+    static Cache instance;
+    return instance;
 }
 
 }  // namespace
