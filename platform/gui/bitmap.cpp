@@ -6,15 +6,15 @@
 
 #include "platform/gui/bmp_decoder.h"
 #include "platform/gui/draw_context.h"
+#include "platform/gui/resource_image_cache.h"
 #include "platform/os/os.h"
 
 CBitmap::CBitmap(int resourceId) : resourceId(resourceId) {
-    DecodedImage image;
-    if (!decodeBmp(os::loadBitmapResource(resourceId), image)) return;
-    width = image.width;
-    height = image.height;
-    bitsPerPixel = image.bitsPerPixel;
-    data = std::move(image.pixels);
+    DecodedImage header;
+    if (!readBmpHeader(os::loadBitmapResource(resourceId), header)) return;
+    width = header.width;
+    height = header.height;
+    bitsPerPixel = header.bitsPerPixel;
 }
 
 CBitmap::CBitmap(int width, int height, std::vector<uint32_t> pixels) {
@@ -23,7 +23,23 @@ CBitmap::CBitmap(int width, int height, std::vector<uint32_t> pixels) {
     this->width = width;
     this->height = height;
     bitsPerPixel = 32;
-    data = std::move(pixels);
+    auto generated = std::make_shared<DecodedImage>();
+    generated->width = width;
+    generated->height = height;
+    generated->bitsPerPixel = bitsPerPixel;
+    generated->pixels = std::move(pixels);
+    image = std::move(generated);
+}
+
+CBitmap::~CBitmap() = default;
+
+const std::vector<uint32_t>& CBitmap::pixels() const {
+    static const std::vector<uint32_t> kNoPixels;
+    if (!image && isLoaded()) image = sharedResourceImage(resourceId);
+    // Pixels that do not match the header's size (the decoder ran out of memory) would
+    // be read past their end: such a bitmap draws nothing.
+    if (!image || image->pixels.size() != size_t(width) * size_t(height)) return kNoPixels;
+    return image->pixels;
 }
 
 void CBitmap::retain() { ++references; }
@@ -41,6 +57,8 @@ enum class Skip { Nothing, KeyColour, Mask };
 void blit(const CBitmap& bitmap, const std::vector<uint8_t>& mask, CDrawContext* context,
           const CRect& dest, const CPoint& offset, Skip skip) {
     if (context == nullptr || !bitmap.isLoaded()) return;
+    const std::vector<uint32_t>& source = bitmap.pixels();
+    if (source.empty()) return;
     const uint32_t key = toPixel(bitmap.getTransparentColor());
     // Where the bitmap's top left pixel lands in the context.
     const int64_t sourceLeft = int64_t(dest.left) - offset.x;
@@ -50,7 +68,7 @@ void blit(const CBitmap& bitmap, const std::vector<uint8_t>& mask, CDrawContext*
     const int64_t right = std::min<int64_t>({dest.right, sourceLeft + bitmap.getWidth(), context->getWidth()});
     const int64_t bottom = std::min<int64_t>({dest.bottom, sourceTop + bitmap.getHeight(), context->getHeight()});
     if (left >= right || top >= bottom) return;
-    const uint32_t* pixels = bitmap.pixels().data();
+    const uint32_t* pixels = source.data();
     uint32_t* out = context->getPixels();
     const bool useMask = skip == Skip::Mask && !mask.empty();
     for (int64_t y = top; y < bottom; ++y) {
@@ -80,7 +98,7 @@ void CBitmap::drawMasked(CDrawContext* context, const CRect& dest, const CPoint&
 }
 
 void CBitmap::setMaskFrom(CDrawContext* source, const CPoint& offset) {
-    mask.assign(data.size(), 0);
+    mask.assign(size_t(width) * size_t(height), 0);
     if (source == nullptr) return;
     const uint32_t key = toPixel(transparentColor);
     for (int y = 0; y < height; ++y) {

@@ -2,15 +2,19 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/gui/geometry.h"
 
 class CDrawContext;
+struct DecodedImage;
 
 class CBitmap {
 public:
-    // Loads resource resourceId; a bitmap that cannot be loaded has size 0 x 0.
+    // Bitmap of resource resourceId; a bitmap that cannot be loaded has size 0 x 0.
+    // The size comes from the file's header; the pixels are decoded when first drawn or
+    // asked for, and shared with every other bitmap of the same resource.
     // Starts with one reference, held by the creator.
     explicit CBitmap(int resourceId);
     // A bitmap of the given pixels (0x00RRGGBB, width * height), for generated images.
@@ -27,7 +31,8 @@ public:
     int getResourceId() const { return resourceId; }
     // Bits per pixel of the stored image (16, 24 or 32 for the resources).
     int getBitsPerPixel() const { return bitsPerPixel; }
-    const std::vector<uint32_t>& pixels() const { return data; }
+    // Empty for a bitmap that is not loaded.
+    const std::vector<uint32_t>& pixels() const;
 
     // Copies the bitmap, from offset inside it, into dest of the context.
     void draw(CDrawContext* context, const CRect& dest, const CPoint& offset = CPoint());
@@ -44,14 +49,15 @@ public:
     void setMaskFrom(CDrawContext* source, const CPoint& offset = CPoint());
 
 private:
-    ~CBitmap() = default;
+    ~CBitmap();
 
     int resourceId = 0;
     int width = 0;
     int height = 0;
     int bitsPerPixel = 0;
     int references = 1;
-    std::vector<uint32_t> data;
+    // Null until the pixels are first needed; then held until the bitmap goes.
+    mutable std::shared_ptr<const DecodedImage> image;
     std::vector<uint8_t> mask;  // 1 = transparent; empty: nothing masked
     CColor transparentColor = kWhiteCColor;
 };

@@ -6,6 +6,9 @@
 #define STBI_NO_STDIO
 #include <stb_image.h>
 
+#include <climits>
+#include <cstdlib>
+
 namespace {
 
 int readLittle16(const std::vector<uint8_t>& b, size_t at) {
@@ -25,6 +28,24 @@ int bitsPerPixelOf(const std::vector<uint8_t>& bytes) {
     const uint32_t headerSize = readLittle32(bytes, kInfoHeader);
     return headerSize == 12 ? readLittle16(bytes, kInfoHeader + 10)
                             : readLittle16(bytes, kInfoHeader + 14);
+}
+
+void writeLittle16(std::vector<uint8_t>& b, size_t at, int value) {
+    b[at] = uint8_t(value);
+    b[at + 1] = uint8_t(value >> 8);
+}
+
+void writeLittle32(std::vector<uint8_t>& b, size_t at, int32_t value) {
+    for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(uint32_t(value) >> (8 * i));
+}
+
+// The decoder's own limit on either side, and its check that the image at three bytes
+// a pixel fits in an int.
+constexpr int64_t kMaxSide = int64_t(1) << 24;
+
+bool sizeAccepted(int64_t width, int64_t height) {
+    if (width > kMaxSide || height > kMaxSide) return false;
+    return height == 0 || 3 * width <= INT_MAX / height;
 }
 
 }  // namespace
@@ -47,5 +68,45 @@ bool decodeBmp(const std::vector<uint8_t>& bytes, DecodedImage& image) {
         image.pixels[i] = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | uint32_t(p[2]);
     }
     stbi_image_free(rgb);
+    return true;
+}
+
+bool readBmpHeader(std::vector<uint8_t> bytes, DecodedImage& image) {
+    image = DecodedImage();
+    if (bytes.size() < 30 || bytes[0] != 'B' || bytes[1] != 'M') return false;
+    constexpr size_t kWidthAt = 18;
+    const bool coreHeader = readLittle32(bytes, 14) == 12;
+    int64_t width = 0;
+    int64_t height = 0;
+    if (coreHeader) {
+        width = readLittle16(bytes, kWidthAt);
+        height = readLittle16(bytes, kWidthAt + 2);
+    } else {
+        width = readLittle32(bytes, kWidthAt);
+        // A negative height marks a top-down file; the most negative one has no opposite
+        // in 32 bits and counts as 2^31.
+        height = std::llabs(int64_t(int32_t(readLittle32(bytes, kWidthAt + 4))));
+    }
+    if (!sizeAccepted(width, height)) return false;
+    // Apart from the size, everything the decoder rejects is in the headers, palette and
+    // offset; missing pixel data reads as black. The same file shrunk to one pixel is
+    // therefore accepted exactly when the whole one is.
+    if (coreHeader) {
+        writeLittle16(bytes, kWidthAt, width > 0 ? 1 : 0);
+        writeLittle16(bytes, kWidthAt + 2, height > 0 ? 1 : 0);
+    } else {
+        writeLittle32(bytes, kWidthAt, width > 0 ? 1 : 0);
+        writeLittle32(bytes, kWidthAt + 4, height > 0 ? 1 : 0);
+    }
+    int shrunkWidth = 0;
+    int shrunkHeight = 0;
+    int channels = 0;
+    stbi_uc* pixel = stbi_load_from_memory(bytes.data(), int(bytes.size()), &shrunkWidth,
+                                           &shrunkHeight, &channels, 3);
+    if (pixel == nullptr) return false;
+    stbi_image_free(pixel);
+    image.width = int(width);
+    image.height = int(height);
+    image.bitsPerPixel = bitsPerPixelOf(bytes);
     return true;
 }

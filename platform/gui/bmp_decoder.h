@@ -13,3 +13,7 @@ struct DecodedImage {
 
 // False (and image left empty) for bytes that are not a BMP file this decoder reads.
 bool decodeBmp(const std::vector<uint8_t>& bytes, DecodedImage& image);
+
+// What decodeBmp would give for the same bytes, without the pixels and without decoding
+// them: the size and depth, and whether decoding succeeds (short of running out of memory).
+bool readBmpHeader(std::vector<uint8_t> bytes, DecodedImage& image);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/gui/bitmap.h"
+#include "platform/gui/resource_image_cache.h"
 #include "tests/gui/canvas.h"
 
 namespace {
@@ -58,6 +59,47 @@ TEST(BitmapLoading, MissingOrUnreadableResourceHasNoSizeAndDrawsNothing) {
     // Pixels that do not match the size make no bitmap rather than a short one.
     Held wrong(new CBitmap(3, 3, {1, 2, 3}));
     EXPECT_FALSE(wrong->isLoaded());
+}
+
+TEST(BitmapSharing, SizeFromTheHeaderPixelsDecodedOnceForAllBitmapsOfAResource) {
+    const int decodes = resourceDecodeCount();
+    const int live = liveResourceImageCount();
+    Held first(new CBitmap(101));
+    Held second(new CBitmap(101));
+    EXPECT_EQ(first->getWidth(), 3);
+    EXPECT_EQ(second->getHeight(), 2);
+    EXPECT_EQ(second->getBitsPerPixel(), 24);
+    EXPECT_EQ(resourceDecodeCount(), decodes) << "no pixels were asked for";
+
+    Canvas canvas(3, 2);
+    first->draw(&canvas.context, CRect(0, 0, 3, 2));
+    EXPECT_EQ(canvas.pixels[0], kRed);
+    EXPECT_EQ(second->pixels().data(), first->pixels().data());
+    EXPECT_EQ(resourceDecodeCount(), decodes + 1);
+    EXPECT_EQ(liveResourceImageCount(), live + 1);
+}
+
+TEST(BitmapSharing, TheImageGoesWithTheLastBitmapThatUsedIt) {
+    const int live = liveResourceImageCount();
+    CBitmap* first = new CBitmap(102);
+    CBitmap* second = new CBitmap(102);
+    EXPECT_EQ(first->pixels().size(), 4u);
+    EXPECT_EQ(second->pixels().size(), 4u);
+    first->release();
+    EXPECT_EQ(liveResourceImageCount(), live + 1);
+    second->release();
+    EXPECT_EQ(liveResourceImageCount(), live);
+
+    // A later bitmap of the resource decodes it afresh.
+    const int decodes = resourceDecodeCount();
+    Held again(new CBitmap(102));
+    EXPECT_EQ(again->pixels(), (std::vector<uint32_t>{kRed, kGreen, kBlue, kWhite}));
+    EXPECT_EQ(resourceDecodeCount(), decodes + 1);
+
+    // Generated pixels belong to their bitmap alone.
+    Held generated = numbered();
+    EXPECT_EQ(generated->pixels().size(), 6u);
+    EXPECT_EQ(liveResourceImageCount(), live + 1);
 }
 
 TEST(BitmapReferences, LastReleaseDestroys) {
