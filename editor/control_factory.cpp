@@ -158,26 +158,25 @@ CPluginControl* barMeter(const FactoryInput& in) {
                           .segmentSize = pixels(r.word1)});
 }
 
+// Both frame display kinds keep their strip in words 1 and 2.
+FrameDisplaySettings frameDisplaySettings(const FactoryInput& in) {
+    const ControlSpec& r = in.record;
+    return {.frameStrip = bitmap(in, r.background),
+            .handleBitmap = bitmap(in, r.handleBitmap),
+            .styleFlags = r.styleFlags,
+            .frameCount = r.word1,
+            .frameHeight = r.word2};
+}
+
 CPluginControl* decayingFrameDisplay(const FactoryInput& in) {
     const ControlSpec& r = in.record;
-    return new CDecayingFrameDisplay(in.rect, in.listener, r.tag,
-                                     {.frameStrip = bitmap(in, r.background),
-                                      .handleBitmap = bitmap(in, r.handleBitmap),
-                                      .styleFlags = r.styleFlags,
-                                      .frameCount = r.word1,
-                                      .frameHeight = r.word2,
-                                      .holdTime = r.word3,
-                                      .decayTime = r.word4});
+    return new CDecayingFrameDisplay(
+        in.rect, in.listener, r.tag,
+        {.frames = frameDisplaySettings(in), .holdTime = r.word3, .decayTime = r.word4});
 }
 
 CPluginControl* frameDisplay(const FactoryInput& in) {
-    const ControlSpec& r = in.record;
-    return new CFrameDisplay(in.rect, in.listener, r.tag,
-                             {.frameStrip = bitmap(in, r.background),
-                              .handleBitmap = bitmap(in, r.handleBitmap),
-                              .styleFlags = r.styleFlags,
-                              .frameCount = r.word1,
-                              .frameHeight = r.word2});
+    return new CFrameDisplay(in.rect, in.listener, in.record.tag, frameDisplaySettings(in));
 }
 
 // A member's group: the first earlier record of its row's group kind with the
