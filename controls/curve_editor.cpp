@@ -19,23 +19,19 @@ constexpr int kMaxPointCount = 4096;
 
 CCurveEditor::CCurveEditor(const CRect& size, CControlListener* listener, long tag,
                            const CurveEditorSettings& settings)
-    : CGroupControl(size, listener, tag,
-                    {.background = settings.background,
-                     .altBackground = settings.altBackground,
-                     .handleBitmap = settings.handleBitmap,
-                     .altHandleBitmap = settings.altHandleBitmap,
-                     .transparentDrawing = settings.transparentDrawing}),
+    : CGroupControl(size, listener, tag, settings.look),
       pointCount(std::clamp(settings.pointCount, 0, kMaxPointCount)),
       groupNumber(settings.groupNumber),
       coordinates(size_t(this->pointCount) * 2, 0.0f),
       pixelPositions(size_t(this->pointCount), CPoint(0, 0)),
-      handleWidth(settings.handleBitmap ? settings.handleBitmap->getWidth() : 1),
-      handleHeight(settings.handleBitmap ? settings.handleBitmap->getHeight() : 1),
+      handleWidth(settings.look.handleBitmap ? settings.look.handleBitmap->getWidth() : 1),
+      handleHeight(settings.look.handleBitmap ? settings.look.handleBitmap->getHeight() : 1),
       halfWidth(handleWidth / 2),
       halfHeight(handleHeight / 2) {
-    const int areaWidth = settings.background ? settings.background->getWidth() : size.width();
+    const int areaWidth =
+        settings.look.background ? settings.look.background->getWidth() : size.width();
     const int areaHeight =
-        settings.background ? settings.background->getHeight() : size.height();
+        settings.look.background ? settings.look.background->getHeight() : size.height();
     // A handle larger than the area still has one position, never none.
     xPositions = std::max(areaWidth - handleWidth + 1, 1);
     yPositions = std::max(areaHeight - handleHeight + 1, 1);

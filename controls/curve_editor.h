@@ -11,13 +11,10 @@
 #include "controls/group_control.h"
 
 struct CurveEditorSettings {
-    CBitmap* background = nullptr;
-    CBitmap* altBackground = nullptr;
-    CBitmap* handleBitmap = nullptr;
-    CBitmap* altHandleBitmap = nullptr;
+    // The bitmaps and transparency the base keeps.
+    ControlSettings look;
     int pointCount = 0;
     int groupNumber = 0;
-    bool transparentDrawing = false;
 };
 
 class CCurveEditor : public CGroupControl, public CCurvePointOwner {

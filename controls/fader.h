@@ -14,17 +14,8 @@ struct FaderSettings {
     // the track.
     int startPosition = 0;
     int endPosition = 0;
-    CBitmap* background = nullptr;
-    CBitmap* altBackground = nullptr;
-    CBitmap* handleBitmap = nullptr;
-    CBitmap* altHandleBitmap = nullptr;
-    CPoint bitmapOffset = CPoint();
-    CPoint drawOrigin = CPoint();
-    bool transparentDrawing = false;
-    bool handleTransparent = false;
-    uint32_t styleFlags = 0;
-    float keySteps = 0.0f;
-    uint32_t stepArgument = 0;
+    // The bitmaps, style bits and key steps the base keeps.
+    ControlSettings look;
 };
 
 template <ControlAxis axis>

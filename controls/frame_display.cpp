@@ -36,16 +36,17 @@ int frameForValue(float value, int frameCount) {
     return frame;
 }
 
-CFrameDisplay::CFrameDisplay(const CRect& size, CControlListener* listener, long tag,
-                             const FrameDisplaySettings& settings)
+CStripFrameDisplay::CStripFrameDisplay(const CRect& size, CControlListener* listener, long tag,
+                                       const FrameDisplaySettings& settings, bool wantsTick)
     : CPluginControl(size, listener, tag,
                      {.background = settings.frameStrip,
                       .handleBitmap = settings.handleBitmap,
-                      .styleFlags = settings.styleFlags}),
+                      .styleFlags = settings.styleFlags,
+                      .wantsTick = wantsTick}),
       frameCount(settings.frameCount),
       frameHeight(settings.frameHeight) {}
 
-void CFrameDisplay::draw(CDrawContext* context) {
+void CStripFrameDisplay::draw(CDrawContext* context) {
     if (CBitmap* strip = currentBackground()) {
         const int frame = frameForValue(shownValue(value, styleFlags), frameCount);
         drawImage(*context, strip, size, stripOffset(CPoint(), frame, frameHeight), transparent);
@@ -53,30 +54,20 @@ void CFrameDisplay::draw(CDrawContext* context) {
     setDirty(false);
 }
 
+CFrameDisplay::CFrameDisplay(const CRect& size, CControlListener* listener, long tag,
+                             const FrameDisplaySettings& settings)
+    : CStripFrameDisplay(size, listener, tag, settings, false) {}
+
 CDecayingFrameDisplay::CDecayingFrameDisplay(const CRect& size, CControlListener* listener,
                                              long tag,
                                              const DecayingFrameDisplaySettings& settings)
-    : CPluginControl(size, listener, tag,
-                     {.background = settings.frameStrip,
-                      .handleBitmap = settings.handleBitmap,
-                      .styleFlags = settings.styleFlags,
-                      .wantsTick = true}),
+    : CStripFrameDisplay(size, listener, tag, settings.frames, true),
       holdTime(settings.holdTime),
       decayTime(settings.decayTime),
       // Without one whole tick of decay (or with a negative time) the step takes the
       // whole value.
       decayStep(settings.decayTime / kTickMs > 0 ? 1.0f / float(settings.decayTime / kTickMs)
-                                                 : 1.0f),
-      frameCount(settings.frameCount),
-      frameHeight(settings.frameHeight) {}
-
-void CDecayingFrameDisplay::draw(CDrawContext* context) {
-    if (CBitmap* strip = currentBackground()) {
-        const int frame = frameForValue(shownValue(value, styleFlags), frameCount);
-        drawImage(*context, strip, size, stripOffset(CPoint(), frame, frameHeight), transparent);
-    }
-    setDirty(false);
-}
+                                                 : 1.0f) {}
 
 void CDecayingFrameDisplay::setValue(float newValue) {
     if (newValue == 1.0f) {

@@ -16,44 +16,48 @@ struct FrameDisplaySettings {
 };
 
 struct DecayingFrameDisplaySettings {
-    CBitmap* frameStrip = nullptr;
-    CBitmap* handleBitmap = nullptr;
-    uint32_t styleFlags = 0;
-    int frameCount = 0;
-    int frameHeight = 0;
+    FrameDisplaySettings frames;
     // Milliseconds at full strength after a 1.0, then the time it takes to go dark.
     int holdTime = 0;
     int decayTime = 0;
 };
 
-class CFrameDisplay : public CPluginControl {
+// What both displays share: the background is a strip of frameCount frames of
+// frameHeight pixels, and the value picks the frame drawn; the handle bitmap is held
+// but not drawn.
+class CStripFrameDisplay : public CPluginControl {
 public:
-    // The background is a strip of frameCount frames of frameHeight pixels; the handle
-    // bitmap is held but not drawn.
-    CFrameDisplay(const CRect& size, CControlListener* listener, long tag,
-                  const FrameDisplaySettings& settings);
-
     void draw(CDrawContext* context) override;
 
     int getFrameCount() const { return frameCount; }
     int getFrameHeight() const { return frameHeight; }
 
 protected:
-    ~CFrameDisplay() override = default;
+    CStripFrameDisplay(const CRect& size, CControlListener* listener, long tag,
+                       const FrameDisplaySettings& settings, bool wantsTick);
+    ~CStripFrameDisplay() override = default;
 
 private:
     int frameCount;
     int frameHeight;
 };
 
-class CDecayingFrameDisplay : public CPluginControl {
+class CFrameDisplay : public CStripFrameDisplay {
+public:
+    CFrameDisplay(const CRect& size, CControlListener* listener, long tag,
+                  const FrameDisplaySettings& settings);
+
+protected:
+    ~CFrameDisplay() override = default;
+};
+
+class CDecayingFrameDisplay : public CStripFrameDisplay {
 public:
     // After a 1.0 the value holds for holdTime ms, then falls to 0 over decayTime ms
     // in steps of one tick (100 ms); under one whole step it falls at once.
     CDecayingFrameDisplay(const CRect& size, CControlListener* listener, long tag,
                           const DecayingFrameDisplaySettings& settings);
 
-    void draw(CDrawContext* context) override;
     // Only 1.0 is taken, and it starts the hold again; any other value is ignored.
     void setValue(float newValue) override;
     void tick() override;
@@ -61,8 +65,6 @@ public:
     int getHoldTime() const { return holdTime; }
     int getDecayTime() const { return decayTime; }
     float getDecayStep() const { return decayStep; }
-    int getFrameCount() const { return frameCount; }
-    int getFrameHeight() const { return frameHeight; }
 
 protected:
     ~CDecayingFrameDisplay() override = default;
@@ -72,8 +74,6 @@ private:
     int decayTime;
     float decayStep;
     int tickCount = 0;
-    int frameCount;
-    int frameHeight;
 };
 
 // The frame of a strip of frameCount frames that a value shows: the first frame i

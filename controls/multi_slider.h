@@ -12,17 +12,8 @@ constexpr uint32_t kMultiSliderDragOneAtStart = 0x40;  // dragged: the start is 
 struct MultiSliderSettings {
     int trackStart = 0;
     int trackEnd = 0;
-    CBitmap* background = nullptr;
-    CBitmap* altBackground = nullptr;
-    CBitmap* handleBitmap = nullptr;
-    CBitmap* altHandleBitmap = nullptr;
-    CPoint bitmapOffset = CPoint();
-    CPoint drawOrigin = CPoint();
-    bool transparentDrawing = false;
-    bool handleTransparent = false;
-    uint32_t styleFlags = 0;
-    float keySteps = 0.0f;
-    uint32_t stepArgument = 0;
+    // The bitmaps, style bits and key steps the base keeps.
+    ControlSettings look;
 };
 
 class CMultiSlider : public CGroupControl {

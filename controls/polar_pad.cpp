@@ -21,13 +21,7 @@ int roundToPixel(double x) { return int(std::floor(x + 0.5)); }
 
 CPolarPad::CPolarPad(const CRect& size, CControlListener* listener, long tag,
                      const PolarPadSettings& settings)
-    : CGroupControl(size, listener, tag,
-                    {.background = settings.background,
-                     .altBackground = settings.altBackground,
-                     .handleBitmap = settings.handleBitmap,
-                     .altHandleBitmap = settings.altHandleBitmap,
-                     .handleTransparent = settings.handleTransparent,
-                     .styleFlags = settings.styleFlags}),
+    : CGroupControl(size, listener, tag, settings.look),
       centreOffsetX(settings.centreOffsetX),
       centreOffsetY(settings.centreOffsetY),
       innerRadius(settings.innerRadius),

@@ -5,12 +5,8 @@
 #include "controls/group_control.h"
 
 struct PolarPadSettings {
-    CBitmap* background = nullptr;
-    CBitmap* altBackground = nullptr;
-    CBitmap* handleBitmap = nullptr;
-    CBitmap* altHandleBitmap = nullptr;
-    bool handleTransparent = false;
-    uint32_t styleFlags = 0;
+    // The bitmaps, handle transparency and style bits the base keeps.
+    ControlSettings look;
     int centreOffsetX = 0;
     int centreOffsetY = 0;
     int innerRadius = 0;

@@ -9,17 +9,12 @@ constexpr uint32_t kXYPadHorizontalReversed = 0x10;  // value 1 at the left limi
 constexpr uint32_t kXYPadVerticalReversed = 0x40;    // value 1 at the top limit
 
 struct XYPadSettings {
-    CBitmap* background = nullptr;
-    CBitmap* altBackground = nullptr;
-    CBitmap* handleBitmap = nullptr;
-    CBitmap* altHandleBitmap = nullptr;
+    // The bitmaps, transparency and style bits the base keeps.
+    ControlSettings look;
     int topLimit = 0;
     int bottomLimit = 0;
     int leftLimit = 0;
     int rightLimit = 0;
-    bool transparentDrawing = false;
-    bool handleTransparent = false;
-    uint32_t styleFlags = 0;
 };
 
 class CXYPad : public CGroupControl {

@@ -31,6 +31,22 @@ int32_t pixels(int64_t measure) { return layoutCoordinate(measure); }
 
 CPoint point(LayoutPoint p) { return CPoint(pixels(p.x), pixels(p.y)); }
 
+// Everything of a record that the base keeps, for the kinds that read all of it.
+ControlSettings fullLook(const FactoryInput& in) {
+    const ControlSpec& r = in.record;
+    return {.background = bitmap(in, r.background),
+            .altBackground = bitmap(in, r.altBackground),
+            .handleBitmap = bitmap(in, r.handleBitmap),
+            .altHandleBitmap = bitmap(in, r.altHandleBitmap),
+            .bitmapOffset = point(r.bitmapOffset),
+            .drawOrigin = point(r.drawOrigin),
+            .transparentDrawing = r.transparent != 0,
+            .handleTransparent = r.handleTransparent != 0,
+            .styleFlags = r.styleFlags,
+            .keySteps = r.keySteps,
+            .stepArgument = r.stepArgument};
+}
+
 // Kinds 0 and 1 differ only in the axis the track ends are measured along.
 template <typename Fader>
 CPluginControl* buildFader(const FactoryInput& in, int32_t trackOrigin) {
@@ -38,17 +54,7 @@ CPluginControl* buildFader(const FactoryInput& in, int32_t trackOrigin) {
     return new Fader(in.rect, in.listener, r.tag,
                      {.startPosition = pixels(int64_t(trackOrigin) + r.word1),
                       .endPosition = pixels(int64_t(trackOrigin) + r.word2),
-                      .background = bitmap(in, r.background),
-                      .altBackground = bitmap(in, r.altBackground),
-                      .handleBitmap = bitmap(in, r.handleBitmap),
-                      .altHandleBitmap = bitmap(in, r.altHandleBitmap),
-                      .bitmapOffset = point(r.bitmapOffset),
-                      .drawOrigin = point(r.drawOrigin),
-                      .transparentDrawing = r.transparent != 0,
-                      .handleTransparent = r.handleTransparent != 0,
-                      .styleFlags = r.styleFlags,
-                      .keySteps = r.keySteps,
-                      .stepArgument = r.stepArgument});
+                      .look = fullLook(in)});
 }
 
 CPluginControl* verticalFader(const FactoryInput& in) {
@@ -152,26 +158,25 @@ CPluginControl* barMeter(const FactoryInput& in) {
                           .segmentSize = pixels(r.word1)});
 }
 
+// Both frame display kinds keep their strip in words 1 and 2.
+FrameDisplaySettings frameDisplaySettings(const FactoryInput& in) {
+    const ControlSpec& r = in.record;
+    return {.frameStrip = bitmap(in, r.background),
+            .handleBitmap = bitmap(in, r.handleBitmap),
+            .styleFlags = r.styleFlags,
+            .frameCount = r.word1,
+            .frameHeight = r.word2};
+}
+
 CPluginControl* decayingFrameDisplay(const FactoryInput& in) {
     const ControlSpec& r = in.record;
-    return new CDecayingFrameDisplay(in.rect, in.listener, r.tag,
-                                     {.frameStrip = bitmap(in, r.background),
-                                      .handleBitmap = bitmap(in, r.handleBitmap),
-                                      .styleFlags = r.styleFlags,
-                                      .frameCount = r.word1,
-                                      .frameHeight = r.word2,
-                                      .holdTime = r.word3,
-                                      .decayTime = r.word4});
+    return new CDecayingFrameDisplay(
+        in.rect, in.listener, r.tag,
+        {.frames = frameDisplaySettings(in), .holdTime = r.word3, .decayTime = r.word4});
 }
 
 CPluginControl* frameDisplay(const FactoryInput& in) {
-    const ControlSpec& r = in.record;
-    return new CFrameDisplay(in.rect, in.listener, r.tag,
-                             {.frameStrip = bitmap(in, r.background),
-                              .handleBitmap = bitmap(in, r.handleBitmap),
-                              .styleFlags = r.styleFlags,
-                              .frameCount = r.word1,
-                              .frameHeight = r.word2});
+    return new CFrameDisplay(in.rect, in.listener, in.record.tag, frameDisplaySettings(in));
 }
 
 // A member's group: the first earlier record of its row's group kind with the
@@ -211,29 +216,29 @@ CPluginControl* noteKeyboard(const FactoryInput& in) {
 CPluginControl* curveEditor(const FactoryInput& in) {
     const ControlSpec& r = in.record;
     return new CCurveEditor(in.rect, in.listener, r.tag,
-                            {.background = bitmap(in, r.background),
-                             .altBackground = bitmap(in, r.altBackground),
-                             .handleBitmap = bitmap(in, r.handleBitmap),
-                             .altHandleBitmap = bitmap(in, r.altHandleBitmap),
+                            {.look = {.background = bitmap(in, r.background),
+                                      .altBackground = bitmap(in, r.altBackground),
+                                      .handleBitmap = bitmap(in, r.handleBitmap),
+                                      .altHandleBitmap = bitmap(in, r.altHandleBitmap),
+                                      .transparentDrawing = r.transparent != 0},
                              .pointCount = r.word2,
-                             .groupNumber = r.word1,
-                             .transparentDrawing = r.transparent != 0});
+                             .groupNumber = r.word1});
 }
 
 CPluginControl* xyPad(const FactoryInput& in) {
     const ControlSpec& r = in.record;
     return new CXYPad(in.rect, in.listener, r.tag,
-                      {.background = bitmap(in, r.background),
-                       .altBackground = bitmap(in, r.altBackground),
-                       .handleBitmap = bitmap(in, r.handleBitmap),
-                       .altHandleBitmap = bitmap(in, r.altHandleBitmap),
+                      {.look = {.background = bitmap(in, r.background),
+                                .altBackground = bitmap(in, r.altBackground),
+                                .handleBitmap = bitmap(in, r.handleBitmap),
+                                .altHandleBitmap = bitmap(in, r.altHandleBitmap),
+                                .transparentDrawing = r.transparent != 0,
+                                .handleTransparent = r.handleTransparent != 0,
+                                .styleFlags = r.styleFlags},
                        .topLimit = pixels(r.word2),
                        .bottomLimit = pixels(r.word3),
                        .leftLimit = pixels(r.word4),
-                       .rightLimit = pixels(r.word5),
-                       .transparentDrawing = r.transparent != 0,
-                       .handleTransparent = r.handleTransparent != 0,
-                       .styleFlags = r.styleFlags});
+                       .rightLimit = pixels(r.word5)});
 }
 
 // The polar pad's record; the sector pad's moves the handle size to words 8 and 9 to
@@ -241,12 +246,12 @@ CPluginControl* xyPad(const FactoryInput& in) {
 PolarPadSettings polarPadSettings(const FactoryInput& in, int32_t handleWidth,
                                   int32_t handleHeight) {
     const ControlSpec& r = in.record;
-    return {.background = bitmap(in, r.background),
-            .altBackground = bitmap(in, r.altBackground),
-            .handleBitmap = bitmap(in, r.handleBitmap),
-            .altHandleBitmap = bitmap(in, r.altHandleBitmap),
-            .handleTransparent = r.handleTransparent != 0,
-            .styleFlags = r.styleFlags,
+    return {.look = {.background = bitmap(in, r.background),
+                     .altBackground = bitmap(in, r.altBackground),
+                     .handleBitmap = bitmap(in, r.handleBitmap),
+                     .altHandleBitmap = bitmap(in, r.altHandleBitmap),
+                     .handleTransparent = r.handleTransparent != 0,
+                     .styleFlags = r.styleFlags},
             .centreOffsetX = pixels(r.word4),
             .centreOffsetY = pixels(r.word5),
             .innerRadius = pixels(r.word2),
@@ -271,20 +276,9 @@ CPluginControl* sectorPad(const FactoryInput& in) {
 
 CPluginControl* multiSlider(const FactoryInput& in) {
     const ControlSpec& r = in.record;
-    return new CMultiSlider(in.rect, in.listener, r.tag,
-                            {.trackStart = pixels(r.word2),
-                             .trackEnd = pixels(r.word3),
-                             .background = bitmap(in, r.background),
-                             .altBackground = bitmap(in, r.altBackground),
-                             .handleBitmap = bitmap(in, r.handleBitmap),
-                             .altHandleBitmap = bitmap(in, r.altHandleBitmap),
-                             .bitmapOffset = point(r.bitmapOffset),
-                             .drawOrigin = point(r.drawOrigin),
-                             .transparentDrawing = r.transparent != 0,
-                             .handleTransparent = r.handleTransparent != 0,
-                             .styleFlags = r.styleFlags,
-                             .keySteps = r.keySteps,
-                             .stepArgument = r.stepArgument});
+    return new CMultiSlider(
+        in.rect, in.listener, r.tag,
+        {.trackStart = pixels(r.word2), .trackEnd = pixels(r.word3), .look = fullLook(in)});
 }
 
 using enum ControlKind;

@@ -25,11 +25,11 @@ class CurveEditorTest : public GroupTest {
 protected:
     // Point i at handle x pixels[i] (-1: absent), all at handle y 25; the ends pinned.
     void makeCurve(std::vector<int> xs, int pointCount = 5) {
-        curve = add(new CCurveEditor(kCurveRect, &listener, 0,
-                                     {.background = background.get(),
-                                      .handleBitmap = handle.get(),
-                                      .pointCount = pointCount,
-                                      .groupNumber = 3}));
+        curve = add(new CCurveEditor(
+            kCurveRect, &listener, 0,
+            {.look = {.background = background.get(), .handleBitmap = handle.get()},
+             .pointCount = pointCount,
+             .groupNumber = 3}));
         coordinateMembers.assign(size_t(2 * pointCount), nullptr);
         for (int t = 0; t < 2 * pointCount; ++t) {
             const int point = t / 2;
@@ -66,11 +66,11 @@ protected:
 };
 
 TEST_F(CurveEditorTest, CoordinatesGivePixelsAndTheEndsArePinned) {
-    curve = add(new CCurveEditor(kCurveRect, &listener, 0,
-                                 {.background = background.get(),
-                                  .handleBitmap = handle.get(),
-                                  .pointCount = 5,
-                                  .groupNumber = 3}));
+    curve = add(
+        new CCurveEditor(kCurveRect, &listener, 0,
+                         {.look = {.background = background.get(), .handleBitmap = handle.get()},
+                          .pointCount = 5,
+                          .groupNumber = 3}));
     EXPECT_EQ(curve->getXPositions(), kX);
     EXPECT_EQ(curve->getYPositions(), kY);
     EXPECT_FLOAT_EQ(curve->getCoordinate(0), 1.0f / kX) << "before any parameter";
@@ -243,11 +243,11 @@ TEST_F(CurveEditorTest, ACurveWithoutBitmapsOrPointsStillWorks) {
     curve->draw(context());
     EXPECT_EQ(framePixel(60, 130), 0x000000u);
 
-    auto* none = add(new CCurveEditor(kCurveRect, &listener, 0,
-                                      {.background = background.get(),
-                                       .handleBitmap = handle.get(),
-                                       .pointCount = -2,
-                                       .groupNumber = 3}));
+    auto* none = add(
+        new CCurveEditor(kCurveRect, &listener, 0,
+                         {.look = {.background = background.get(), .handleBitmap = handle.get()},
+                          .pointCount = -2,
+                          .groupNumber = 3}));
     EXPECT_EQ(none->getPointCount(), 0);
     press(none, CPoint(90, 120), os::kButtonLeft);
     none->draw(context());

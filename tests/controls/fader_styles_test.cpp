@@ -22,22 +22,22 @@ protected:
             return add(new CVerticalFader(CRect(111, 52, 127, 225), &listener, 0,
                                           {.startPosition = 57,
                                            .endPosition = 201,
-                                           .background = upright.get(),
-                                           .handleBitmap = uprightHandle.get(),
-                                           .drawOrigin = CPoint(1, 0),
-                                           .handleTransparent = handleTransparent,
-                                           .styleFlags = style,
-                                           .keySteps = 100.0f}));
+                                           .look = {.background = upright.get(),
+                                                    .handleBitmap = uprightHandle.get(),
+                                                    .drawOrigin = CPoint(1, 0),
+                                                    .handleTransparent = handleTransparent,
+                                                    .styleFlags = style,
+                                                    .keySteps = 100.0f}}));
         }
         return add(new CHorizontalFader(CRect(10, 10, 183, 26), &listener, 0,
                                         {.startPosition = 15,
                                          .endPosition = 159,
-                                         .background = across.get(),
-                                         .handleBitmap = acrossHandle.get(),
-                                         .drawOrigin = CPoint(0, 1),
-                                         .handleTransparent = handleTransparent,
-                                         .styleFlags = style,
-                                         .keySteps = 100.0f}));
+                                         .look = {.background = across.get(),
+                                                  .handleBitmap = acrossHandle.get(),
+                                                  .drawOrigin = CPoint(0, 1),
+                                                  .handleTransparent = handleTransparent,
+                                                  .styleFlags = style,
+                                                  .keySteps = 100.0f}}));
     }
     // Where the handle's first pixel lies along the axis, inside the control.
     int handleStart(ControlAxis axis) {

@@ -24,23 +24,23 @@ protected:
         return add(new CVerticalFader(CRect(111, 52, 127, 225), &listener, tag,
                                       {.startPosition = kStart,
                                        .endPosition = kStart + kTrackLength,
-                                       .background = track.get(),
-                                       .altBackground = altTrack,
-                                       .handleBitmap = handle.get(),
-                                       .altHandleBitmap = altHandle,
-                                       .drawOrigin = CPoint(1, 0),
-                                       .styleFlags = styleFlags,
-                                       .keySteps = keySteps}));
+                                       .look = {.background = track.get(),
+                                                .altBackground = altTrack,
+                                                .handleBitmap = handle.get(),
+                                                .altHandleBitmap = altHandle,
+                                                .drawOrigin = CPoint(1, 0),
+                                                .styleFlags = styleFlags,
+                                                .keySteps = keySteps}}));
     }
     CHorizontalFader* makeHorizontalFader(uint32_t styleFlags, CBitmap* background) {
         return add(new CHorizontalFader(CRect(10, 10, 183, 26), &listener, 0,
                                         {.startPosition = 15,
                                          .endPosition = 15 + kTrackLength,
-                                         .background = background,
-                                         .handleBitmap = sideHandle.get(),
-                                         .drawOrigin = CPoint(0, 1),
-                                         .styleFlags = styleFlags,
-                                         .keySteps = 100.0f}));
+                                         .look = {.background = background,
+                                                  .handleBitmap = sideHandle.get(),
+                                                  .drawOrigin = CPoint(0, 1),
+                                                  .styleFlags = styleFlags,
+                                                  .keySteps = 100.0f}}));
     }
     // The press point whose handle centre maps to value v (drag style 0x40).
     static int pressYFor(float v) { return kStart + 9 + int((1.0f - v) * kTrackLength); }
@@ -227,9 +227,11 @@ TEST_F(FaderTest, WithoutCentreOnClickOnlyThePressedHandleDragsAndKeepsItsGrip) 
 }
 
 TEST_F(FaderTest, WithoutTrackLengthAPressChangesNothing) {
-    CVerticalFader* fader = add(new CVerticalFader(
-        CRect(0, 0, 16, 40), &listener, 0,
-        {.startPosition = 10, .endPosition = 10, .styleFlags = 0x40, .keySteps = 100.0f}));
+    CVerticalFader* fader =
+        add(new CVerticalFader(CRect(0, 0, 16, 40), &listener, 0,
+                               {.startPosition = 10,
+                                .endPosition = 10,
+                                .look = {.styleFlags = 0x40, .keySteps = 100.0f}}));
     fader->setValue(0.4f);
     press(fader, CPoint(5, 12), os::kButtonLeft);
     EXPECT_FLOAT_EQ(fader->getValue(), 0.4f);

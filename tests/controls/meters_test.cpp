@@ -178,9 +178,9 @@ class DecayingFrameDisplayTest : public ControlTest {
 protected:
     CDecayingFrameDisplay* makeLamp(int holdTime = 300, int decayTime = 1000) {
         return add(new CDecayingFrameDisplay(CRect(40, 40, 56, 52), nullptr, 0,
-                                             {.frameStrip = strip.get(),
-                                              .frameCount = 3,
-                                              .frameHeight = 12,
+                                             {.frames = {.frameStrip = strip.get(),
+                                                         .frameCount = 3,
+                                                         .frameHeight = 12},
                                               .holdTime = holdTime,
                                               .decayTime = decayTime}));
     }

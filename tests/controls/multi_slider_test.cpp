@@ -21,10 +21,10 @@ protected:
         slider = add(new CMultiSlider(kSliderRect, &listener, 7,
                                       {.trackStart = 10,
                                        .trackEnd = trackEnd,
-                                       .background = background,
-                                       .handleBitmap = handle.get(),
-                                       .drawOrigin = CPoint(0, 5),
-                                       .styleFlags = styleFlags}));
+                                       .look = {.background = background,
+                                                .handleBitmap = handle.get(),
+                                                .drawOrigin = CPoint(0, 5),
+                                                .styleFlags = styleFlags}}));
         members.assign(values.size(), nullptr);
         for (size_t i = values.size(); i-- > 0;) {
             members[i] = addMember(slider, long(i), values[i], 0.5f);

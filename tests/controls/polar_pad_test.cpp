@@ -21,13 +21,13 @@ const CRect kPadRect(100, 60, 200, 160);
 class PolarPadTest : public GroupTest {
 protected:
     void makePad(CBitmap* handleBitmap, int handleSize = 8) {
-        pad = add(new CPolarPad(kPadRect, &listener, 4,
-                                {.background = background.get(),
-                                 .handleBitmap = handleBitmap,
-                                 .innerRadius = 10,
-                                 .outerRadius = 40,
-                                 .handleWidth = handleSize,
-                                 .handleHeight = handleSize}));
+        pad = add(
+            new CPolarPad(kPadRect, &listener, 4,
+                          {.look = {.background = background.get(), .handleBitmap = handleBitmap},
+                           .innerRadius = 10,
+                           .outerRadius = 40,
+                           .handleWidth = handleSize,
+                           .handleHeight = handleSize}));
         // The later member record holds the angle, the earlier one the distance.
         distance = addMember(pad, 1, 0.0f, 0.3f);
         angle = addMember(pad, 0, 0.5f, 0.6f);
@@ -147,8 +147,7 @@ TEST_F(PolarPadTest, WithoutAHandleBitmapDrawsABlueDotRingedInWhite) {
 
 TEST_F(PolarPadTest, APadWithoutMembersOrRadiusRangeNeitherFailsNorDividesByZero) {
     pad = add(new CPolarPad(kPadRect, &listener, 4,
-                            {.background = background.get(),
-                             .handleBitmap = handle.get(),
+                            {.look = {.background = background.get(), .handleBitmap = handle.get()},
                              .innerRadius = 20,
                              .outerRadius = 20,
                              .handleWidth = 8,
@@ -170,16 +169,16 @@ TEST_F(PolarPadTest, APadWithoutMembersOrRadiusRangeNeitherFailsNorDividesByZero
 class SectorPadTest : public PolarPadTest {
 protected:
     void makeSectorPad(int sizeCount, CBitmap* strip, int handleSize = 6) {
-        sector = add(new CSectorPad(kPadRect, &listener, 4,
-                                    {.pad = {.background = background.get(),
-                                             .handleBitmap = strip,
-                                             .innerRadius = 10,
-                                             .outerRadius = 40,
-                                             .handleWidth = handleSize,
-                                             .handleHeight = handleSize},
-                                     .sectorBitmap = sectorImage.get(),
-                                     .altSectorBitmap = altSectorImage.get(),
-                                     .sizeCount = sizeCount}));
+        sector = add(
+            new CSectorPad(kPadRect, &listener, 4,
+                           {.pad = {.look = {.background = background.get(), .handleBitmap = strip},
+                                    .innerRadius = 10,
+                                    .outerRadius = 40,
+                                    .handleWidth = handleSize,
+                                    .handleHeight = handleSize},
+                            .sectorBitmap = sectorImage.get(),
+                            .altSectorBitmap = altSectorImage.get(),
+                            .sizeCount = sizeCount}));
         width = addMember(sector, 3, 0.0f);
         handleSize_ = addMember(sector, 2, 0.0f);
         distance = addMember(sector, 1, 1.0f);
@@ -260,7 +259,7 @@ TEST_F(SectorPadTest, TheSizeValuePicksAnImageFromTheStrip) {
 TEST_F(SectorPadTest, WithoutSectorBitmapOrItsLaterMembersShowsNoSector) {
     // Only angle and distance: the handle at its base size, no sector.
     sector = add(new CSectorPad(kPadRect, &listener, 4,
-                                {.pad = {.background = background.get(),
+                                {.pad = {.look = {.background = background.get()},
                                          .innerRadius = 10,
                                          .outerRadius = 40,
                                          .handleWidth = 6,
@@ -274,7 +273,7 @@ TEST_F(SectorPadTest, WithoutSectorBitmapOrItsLaterMembersShowsNoSector) {
     EXPECT_EQ(boundsOf(kPadRect, kDot), CRect(147, 147, 153, 153)) << "the dot at its base size";
 
     auto* bare = add(new CSectorPad(kPadRect, &listener, 4,
-                                    {.pad = {.background = background.get(),
+                                    {.pad = {.look = {.background = background.get()},
                                              .innerRadius = 10,
                                              .outerRadius = 40,
                                              .handleWidth = 6,

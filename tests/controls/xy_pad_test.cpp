@@ -17,12 +17,12 @@ class XYPadTest : public GroupTest {
 protected:
     void makePad(uint32_t styleFlags = 0, CBitmap* altBackground = nullptr) {
         pad = add(new CXYPad(CRect(20, 30, 120, 110), &listener, 3,
-                             {.background = background.get(),
-                              .altBackground = altBackground,
-                              .handleBitmap = handle.get(),
+                             {.look = {.background = background.get(),
+                                       .altBackground = altBackground,
+                                       .handleBitmap = handle.get(),
+                                       .styleFlags = styleFlags},
                               .bottomLimit = 72,
-                              .rightLimit = 90,
-                              .styleFlags = styleFlags}));
+                              .rightLimit = 90}));
         // The earlier member record holds the horizontal value, the later one the vertical.
         horizontal = addMember(pad, 0, 0.5f, 0.25f);
         vertical = addMember(pad, 1, 0.5f, 0.75f);
@@ -165,7 +165,8 @@ TEST_F(XYPadTest, CtrlClickResetsBothMembersAndNothingElse) {
 }
 
 TEST_F(XYPadTest, APadWithoutMembersOrHandleStillDragsAndDraws) {
-    pad = add(new CXYPad(CRect(20, 30, 120, 110), &listener, 3, {.background = background.get()}));
+    pad = add(new CXYPad(CRect(20, 30, 120, 110), &listener, 3,
+                         {.look = {.background = background.get()}}));
     press(pad, CPoint(50, 50), os::kButtonLeft, {{60, 60, os::kButtonLeft}});
     EXPECT_TRUE(listener.calls.empty());
     EXPECT_EQ(editGestures().size(), 2u);
