@@ -239,7 +239,161 @@ void overlapAdd(float* output, const float* stretch, const double* window, int n
     overlapAdd(state->outputR, state->stretchR, window, n);
 }
 
+// Grains of two samples, one step per sample (Warp 0). The step's quantities do not
+// change while the length holds, so the stretch clearing, the window and the resampler's
+// positions are taken once for the run; what remains per grain is the same arithmetic
+// as the general step on positions 0 .. 4, in the same order.
+struct TwoSampleGrains {
+    double feedback;
+    double divisor;
+    const double* window;
+    const WarpResamplePositions* at;
+};
+
+// The low-pass of a two-sample grain whose first sample the previous step filtered from
+// rest (the filter's look-ahead), leaving the same look-ahead for the next grain.
+inline float lowPassSecond(float x, double* y, float* aheadSample, const TwoSampleGrains& k)
+{
+    const double xd = x;
+    const double filtered = (k.feedback * *y + xd) / k.divisor;
+    const double fromRest = (k.feedback * 0.0 + xd) / k.divisor;
+    *aheadSample = static_cast<float>(fromRest);
+    *y = fromRest;
+    return static_cast<float>(filtered);
+}
+
+// Positions 0 .. 2 of the reversed stretch, with the resampled positions beyond them
+// stored where they belong.
+template <int P2>
+inline void stretchTwo(float g0, float g1, float* stretch, const TwoSampleGrains& k)
+{
+    if constexpr (P2 == 2) {
+        const float s0 = g0 + 0.0f * g1;
+        const float s1 = g1 + 0.0f * 0.0f;
+        stretch[0] = 0.0f + 0.0f * 0.0f;
+        stretch[1] = s1;
+        stretch[2] = s0;
+    } else {
+        const float g[4] = {g0, g1, 0.0f, 0.0f};
+        float s[P2 + 1];
+        for (int j = 0; j <= P2; ++j) {
+            const int at = k.at->index[j];
+            s[j] = static_cast<float>(g[at] * k.at->keep[j] + g[at + 1] * k.at->weight[j]);
+        }
+        stretch[0] = s[2];
+        stretch[1] = s[1];
+        stretch[2] = s[0];
+        for (int j = 3; j <= P2; ++j)
+            stretch[j] = s[j];
+    }
+}
+
+template <int P2, bool Windowed, bool Filtered>
+void twoSampleRun(const float* inL, const float* inR, float* dryL, float* dryR, int32_t count,
+                  WarpEngine* state, const TwoSampleGrains& k)
+{
+    float* const inputL = state->inputL;
+    float* const inputR = state->inputR;
+    float* const outputL = state->outputL;
+    float* const outputR = state->outputR;
+    float* const grainL = state->grainL;
+    float* const grainR = state->grainR;
+    WarpFilterAhead& ahead = state->filterAhead;
+    double yL = ahead.yL;
+    double yR = ahead.yR;
+    for (int32_t i = 0; i < count; ++i) {
+        inputL[1] = warpEnteringSample(inL[i]);
+        inputR[1] = warpEnteringSample(inR[i]);
+        dryL[i] = outputL[0];
+        dryR[i] = outputR[0];
+
+        outputL[0] = outputL[1];
+        outputR[0] = outputR[1];
+        float gL0 = inputL[0];
+        float gR0 = inputR[0];
+        float gL1 = inputL[1];
+        float gR1 = inputR[1];
+        inputL[0] = gL1;
+        inputR[0] = gR1;
+        inputL[1] = inputL[2];
+        inputR[1] = inputR[2];
+
+        if constexpr (Filtered) {
+            gL0 = ahead.left[0];
+            gR0 = ahead.right[0];
+            gL1 = lowPassSecond(gL1, &yL, &ahead.left[0], k);
+            gR1 = lowPassSecond(gR1, &yR, &ahead.right[0], k);
+        }
+        grainL[0] = gL0;
+        grainR[0] = gR0;
+        grainL[1] = gL1;
+        grainR[1] = gR1;
+        if constexpr (!Filtered) {
+            passUnfiltered(grainL, 2);
+            passUnfiltered(grainR, 2);
+        }
+        if constexpr (Windowed) {
+            applyWindow(grainL, k.window, 2);
+            applyWindow(grainR, k.window, 2);
+        }
+
+        stretchTwo<P2>(grainL[0], grainL[1], state->stretchL, k);
+        stretchTwo<P2>(grainR[0], grainR[1], state->stretchR, k);
+
+        outputL[1] = 0.0f;
+        outputR[1] = 0.0f;
+        overlapAdd(outputL, state->stretchL, k.window, 2);
+        overlapAdd(outputR, state->stretchR, k.window, 2);
+    }
+    if constexpr (Filtered) {
+        ahead.yL = yL;
+        ahead.yR = yR;
+    }
+}
+
 }  // namespace
+
+int32_t warpTwoSampleGrains(const float* inL, const float* inR, float* dryL, float* dryR,
+                            int32_t count, WarpEngine* state)
+{
+    const float factor = state->pitchFactor;
+    const float coefficient = state->filterCoef;
+    const bool filtered = coefficient != 0.0f;
+    const WarpFilterAhead& ahead = state->filterAhead;
+    // The first grain after any other filters its first sample itself: the general step.
+    if (filtered && !(ahead.length == 2 && ahead.coefficient == coefficient &&
+                      ahead.mode == roundingMode()))
+        return 0;
+    const int p = static_cast<int>(2.0 * factor);
+    const int p2 = std::max(2 * (p / 2), 2);
+    const int cleared = std::min(static_cast<int>(2.0 * factor + 0.5), kWarpMaxStretch);
+    if (cleared > p2 + 1) {
+        std::fill(state->stretchL + p2 + 1, state->stretchL + cleared, 0.0f);
+        std::fill(state->stretchR + p2 + 1, state->stretchR + cleared, 0.0f);
+    }
+    if (!filtered)
+        state->filterAhead.length = 0;
+    const double feedback = 30.0 * coefficient;
+    TwoSampleGrains k{feedback, feedback + 1.0, hannWindow(2), nullptr};
+    if (p2 == 4) {
+        k.at = &resamplePositions(2, 4, &state->resample);
+        if (filtered)
+            twoSampleRun<4, true, true>(inL, inR, dryL, dryR, count, state, k);
+        else
+            twoSampleRun<4, true, false>(inL, inR, dryL, dryR, count, state, k);
+    } else if (factor > 1.0f) {
+        if (filtered)
+            twoSampleRun<2, true, true>(inL, inR, dryL, dryR, count, state, k);
+        else
+            twoSampleRun<2, true, false>(inL, inR, dryL, dryR, count, state, k);
+    } else {
+        if (filtered)
+            twoSampleRun<2, false, true>(inL, inR, dryL, dryR, count, state, k);
+        else
+            twoSampleRun<2, false, false>(inL, inR, dryL, dryR, count, state, k);
+    }
+    return count;
+}
 
 void warpEngineGrainStep(WarpEngine* state, int n, int h)
 {
