@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include <xmmintrin.h>
+#include <emmintrin.h>
 
 #include "engine/hann_window.h"
 
@@ -32,13 +32,17 @@ void captureGrain(float* input, float* grain, int n, int h)
 // zero or denormal x takes its sign (or is flushed) through the addition of 0 * y. Only a
 // negative zero or a denormal can change, so a grain without any passes untouched;
 // otherwise its small samples are recomputed with the same float operation.
+bool isNegativeZeroOrDenormal(float x)
+{
+    const auto bits = std::bit_cast<uint32_t>(x);
+    return (bits & 0x7f800000u) == 0 && bits != 0;
+}
+
 bool holdsNegativeZeroOrDenormal(const float* grain, int n)
 {
     uint32_t found = 0;
-    for (int i = 0; i < n; ++i) {
-        const auto bits = std::bit_cast<uint32_t>(grain[i]);
-        found |= static_cast<uint32_t>((bits & 0x7f800000u) == 0 && bits != 0);
-    }
+    for (int i = 0; i < n; ++i)
+        found |= static_cast<uint32_t>(isNegativeZeroOrDenormal(grain[i]));
     return found != 0;
 }
 
@@ -240,114 +244,145 @@ void overlapAdd(float* output, const float* stretch, const double* window, int n
 }
 
 // Grains of two samples, one step per sample (Warp 0). The step's quantities do not
-// change while the length holds, so the stretch clearing, the window and the resampler's
-// positions are taken once for the run; what remains per grain is the same arithmetic
-// as the general step on positions 0 .. 4, in the same order.
+// change while the length holds, so the stretch clearing, the window and the filter's
+// constants are taken once for the run, and the few buffer positions that a two-sample
+// grain touches are carried from grain to grain in registers and stored after the run.
+// What remains per grain is the general step's arithmetic, in the same order.
 struct TwoSampleGrains {
     double feedback;
     double divisor;
-    const double* window;
-    const WarpResamplePositions* at;
+    double window0;
+    double window1;
 };
 
-// The low-pass of a two-sample grain whose first sample the previous step filtered from
-// rest (the filter's look-ahead), leaving the same look-ahead for the next grain.
-inline float lowPassSecond(float x, double* y, float* aheadSample, const TwoSampleGrains& k)
+// The positions 0 .. 4 that a two-sample grain touches, of one channel.
+struct TwoSampleChannel {
+    float input0;   // the input held over for the next grain
+    float output0;  // the accumulators
+    float output1;
+    float grain0;   // the last grain, filtered and windowed
+    float grain1;
+    float stretch[5];
+    float ahead;    // the next grain's first sample, low-passed from rest
+
+    void load(const float* input, const float* output, const float* aheadLeft)
+    {
+        input0 = input[0];
+        output0 = output[0];
+        output1 = output[1];
+        ahead = aheadLeft[0];
+    }
+};
+
+// passUnfiltered over the two samples of a grain.
+inline void passUnfilteredTwo(float* g0, float* g1)
 {
-    const double xd = x;
-    const double filtered = (k.feedback * *y + xd) / k.divisor;
-    const double fromRest = (k.feedback * 0.0 + xd) / k.divisor;
-    *aheadSample = static_cast<float>(fromRest);
-    *y = fromRest;
-    return static_cast<float>(filtered);
+    if (!(isNegativeZeroOrDenormal(*g0) || isNegativeZeroOrDenormal(*g1)))
+        return;
+    if (!(std::fabs(*g0) >= FLT_MIN))
+        *g0 = *g0 + 0.0f * 0.0f;
+    if (!(std::fabs(*g1) >= FLT_MIN))
+        *g1 = *g1 + 0.0f * *g0;
 }
 
-// Positions 0 .. 2 of the reversed stretch, with the resampled positions beyond them
-// stored where they belong.
-template <int P2>
-inline void stretchTwo(float g0, float g1, float* stretch, const TwoSampleGrains& k)
+// One two-sample grain of one channel whose newest input is x; low-passed (the second
+// sample's division already done) when Filtered.
+template <int P2, bool Windowed, bool Filtered>
+[[gnu::always_inline]] inline float twoSampleGrain(float x, TwoSampleChannel& c, float filtered1,
+                                                   float fromRest, const TwoSampleGrains& k)
 {
-    if constexpr (P2 == 2) {
-        const float s0 = g0 + 0.0f * g1;
-        const float s1 = g1 + 0.0f * 0.0f;
-        stretch[0] = 0.0f + 0.0f * 0.0f;
-        stretch[1] = s1;
-        stretch[2] = s0;
+    const float dry = c.output0;
+    c.output0 = c.output1;
+    float g0 = c.input0;
+    float g1 = x;
+    c.input0 = x;
+    if constexpr (Filtered) {
+        g0 = c.ahead;
+        g1 = filtered1;
+        c.ahead = fromRest;
     } else {
-        const float g[4] = {g0, g1, 0.0f, 0.0f};
-        float s[P2 + 1];
-        for (int j = 0; j <= P2; ++j) {
-            const int at = k.at->index[j];
-            s[j] = static_cast<float>(g[at] * k.at->keep[j] + g[at + 1] * k.at->weight[j]);
-        }
-        stretch[0] = s[2];
-        stretch[1] = s[1];
-        stretch[2] = s[0];
-        for (int j = 3; j <= P2; ++j)
-            stretch[j] = s[j];
+        passUnfilteredTwo(&g0, &g1);
     }
+    if constexpr (Windowed) {
+        g0 = static_cast<float>(g0 * k.window0);
+        g1 = static_cast<float>(g1 * k.window1);
+    }
+    c.grain0 = g0;
+    c.grain1 = g1;
+    // The grain's positions 2 and 3 read as zeros. With P2 = 4 the step is 0.5 exactly:
+    // the positions fall at 0, 0.5, 1, 1.5 and 2.
+    float s0, s1, s2;
+    if constexpr (P2 == 2) {
+        s0 = g0 + 0.0f * g1;
+        s1 = g1 + 0.0f * 0.0f;
+        s2 = 0.0f + 0.0f * 0.0f;
+    } else {
+        const double d0 = g0;
+        const double d1 = g1;
+        s0 = static_cast<float>(d0 * 1.0 + d1 * 0.0);
+        s1 = static_cast<float>(d0 * 0.5 + d1 * 0.5);
+        s2 = static_cast<float>(d1 * 1.0 + 0.0 * 0.0);
+        c.stretch[3] = static_cast<float>(d1 * 0.5 + 0.0 * 0.5);
+        c.stretch[4] = static_cast<float>(0.0 * 1.0 + 0.0 * 0.0);
+    }
+    c.stretch[0] = s2;
+    c.stretch[1] = s1;
+    c.stretch[2] = s0;
+    c.output0 = static_cast<float>(c.output0 + k.window0 * s2);
+    c.output1 = static_cast<float>(0.0f + k.window1 * s1);
+    return dry;
+}
+
+void storeTwoSampleChannel(const TwoSampleChannel& c, int p2, float* input, float* output,
+                           float* grain, float* stretch, float* ahead)
+{
+    input[0] = c.input0;
+    input[1] = input[2];
+    output[0] = c.output0;
+    output[1] = c.output1;
+    grain[0] = c.grain0;
+    grain[1] = c.grain1;
+    std::copy(c.stretch, c.stretch + p2 + 1, stretch);
+    ahead[0] = c.ahead;
 }
 
 template <int P2, bool Windowed, bool Filtered>
 void twoSampleRun(const float* inL, const float* inR, float* dryL, float* dryR, int32_t count,
                   WarpEngine* state, const TwoSampleGrains& k)
 {
-    float* const inputL = state->inputL;
-    float* const inputR = state->inputR;
-    float* const outputL = state->outputL;
-    float* const outputR = state->outputR;
-    float* const grainL = state->grainL;
-    float* const grainR = state->grainR;
     WarpFilterAhead& ahead = state->filterAhead;
-    double yL = ahead.yL;
-    double yR = ahead.yR;
+    TwoSampleChannel left{};
+    TwoSampleChannel right{};
+    left.load(state->inputL, state->outputL, ahead.left);
+    right.load(state->inputR, state->outputR, ahead.right);
+    // The running values of both channels side by side, so that each division serves two.
+    __m128d y = _mm_set_pd(ahead.yR, ahead.yL);
+    const __m128d feedback = _mm_set1_pd(k.feedback);
+    const __m128d divisor = _mm_set1_pd(k.divisor);
+    const __m128d rest = _mm_mul_pd(feedback, _mm_setzero_pd());
     for (int32_t i = 0; i < count; ++i) {
-        inputL[1] = warpEnteringSample(inL[i]);
-        inputR[1] = warpEnteringSample(inR[i]);
-        dryL[i] = outputL[0];
-        dryR[i] = outputR[0];
-
-        outputL[0] = outputL[1];
-        outputR[0] = outputR[1];
-        float gL0 = inputL[0];
-        float gR0 = inputR[0];
-        float gL1 = inputL[1];
-        float gR1 = inputR[1];
-        inputL[0] = gL1;
-        inputR[0] = gR1;
-        inputL[1] = inputL[2];
-        inputR[1] = inputR[2];
-
+        const float xL = warpEnteringSample(inL[i]);
+        const float xR = warpEnteringSample(inR[i]);
+        float filteredL = 0.0f, filteredR = 0.0f, fromRestL = 0.0f, fromRestR = 0.0f;
         if constexpr (Filtered) {
-            gL0 = ahead.left[0];
-            gR0 = ahead.right[0];
-            gL1 = lowPassSecond(gL1, &yL, &ahead.left[0], k);
-            gR1 = lowPassSecond(gR1, &yR, &ahead.right[0], k);
+            const __m128d x = _mm_set_pd(xR, xL);
+            const __m128d next = _mm_div_pd(_mm_add_pd(_mm_mul_pd(feedback, y), x), divisor);
+            y = _mm_div_pd(_mm_add_pd(rest, x), divisor);
+            filteredL = static_cast<float>(_mm_cvtsd_f64(next));
+            filteredR = static_cast<float>(_mm_cvtsd_f64(_mm_unpackhi_pd(next, next)));
+            fromRestL = static_cast<float>(_mm_cvtsd_f64(y));
+            fromRestR = static_cast<float>(_mm_cvtsd_f64(_mm_unpackhi_pd(y, y)));
         }
-        grainL[0] = gL0;
-        grainR[0] = gR0;
-        grainL[1] = gL1;
-        grainR[1] = gR1;
-        if constexpr (!Filtered) {
-            passUnfiltered(grainL, 2);
-            passUnfiltered(grainR, 2);
-        }
-        if constexpr (Windowed) {
-            applyWindow(grainL, k.window, 2);
-            applyWindow(grainR, k.window, 2);
-        }
-
-        stretchTwo<P2>(grainL[0], grainL[1], state->stretchL, k);
-        stretchTwo<P2>(grainR[0], grainR[1], state->stretchR, k);
-
-        outputL[1] = 0.0f;
-        outputR[1] = 0.0f;
-        overlapAdd(outputL, state->stretchL, k.window, 2);
-        overlapAdd(outputR, state->stretchR, k.window, 2);
+        dryL[i] = twoSampleGrain<P2, Windowed, Filtered>(xL, left, filteredL, fromRestL, k);
+        dryR[i] = twoSampleGrain<P2, Windowed, Filtered>(xR, right, filteredR, fromRestR, k);
     }
+    storeTwoSampleChannel(left, P2, state->inputL, state->outputL, state->grainL,
+                          state->stretchL, ahead.left);
+    storeTwoSampleChannel(right, P2, state->inputR, state->outputR, state->grainR,
+                          state->stretchR, ahead.right);
     if constexpr (Filtered) {
-        ahead.yL = yL;
-        ahead.yR = yR;
+        ahead.yL = _mm_cvtsd_f64(y);
+        ahead.yR = _mm_cvtsd_f64(_mm_unpackhi_pd(y, y));
     }
 }
 
@@ -373,10 +408,10 @@ int32_t warpTwoSampleGrains(const float* inL, const float* inR, float* dryL, flo
     }
     if (!filtered)
         state->filterAhead.length = 0;
+    const double* window = hannWindow(2);
     const double feedback = 30.0 * coefficient;
-    TwoSampleGrains k{feedback, feedback + 1.0, hannWindow(2), nullptr};
+    const TwoSampleGrains k{feedback, feedback + 1.0, window[0], window[1]};
     if (p2 == 4) {
-        k.at = &resamplePositions(2, 4, &state->resample);
         if (filtered)
             twoSampleRun<4, true, true>(inL, inR, dryL, dryR, count, state, k);
         else

@@ -1,7 +1,6 @@
 #include "engine/warp_engine.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "engine/grain_step.h"
