@@ -159,9 +159,26 @@ const WarpResamplePositions& resamplePositions(int n, int p2, WarpResamplePositi
         cache->keep[j] = 1.0 - r;
         cache->weight[j] = r;
     }
+    int runs = 0;
+    for (int j = 1; j <= last; ++j) {
+        if (cache->index[j] - j != cache->index[j - 1] - (j - 1))
+            cache->runEnd[runs++] = j;
+    }
+    cache->runEnd[runs++] = last + 1;
+    // Runs of a few positions (a grain stretched far) cost more than the reads they save.
+    cache->runs = runs * 16 <= last + 1 ? runs : 0;
     cache->length = n;
     cache->resampled = p2;
     return *cache;
+}
+
+// Stretch positions from .. end - 1 of a run, whose grain reads start at the same place:
+// plain loads, so that the loop runs in vectors.
+void interpolateRun(const float* __restrict grain, const double* __restrict keep,
+                    const double* __restrict weight, float* __restrict stretch, int from, int end)
+{
+    for (int j = from; j < end; ++j)
+        stretch[j] = static_cast<float>(grain[j] * keep[j] + grain[j + 1] * weight[j]);
 }
 
 void resample(const float* grainL, const float* grainR, float* stretchL, float* stretchR, int n,
@@ -176,11 +193,24 @@ void resample(const float* grainL, const float* grainR, float* stretchL, float* 
         return;
     }
     const WarpResamplePositions& at = resamplePositions(n, p2, cache);
-    const int last = std::min(p2, kWarpMaxStretch - 1);
-    for (int j = 0; j <= last; ++j) {
-        const int k = at.index[j];
-        stretchL[j] = static_cast<float>(grainL[k] * at.keep[j] + grainL[k + 1] * at.weight[j]);
-        stretchR[j] = static_cast<float>(grainR[k] * at.keep[j] + grainR[k + 1] * at.weight[j]);
+    if (at.runs == 0) {
+        const int last = std::min(p2, kWarpMaxStretch - 1);
+        for (int j = 0; j <= last; ++j) {
+            const int k = at.index[j];
+            stretchL[j] =
+                static_cast<float>(grainL[k] * at.keep[j] + grainL[k + 1] * at.weight[j]);
+            stretchR[j] =
+                static_cast<float>(grainR[k] * at.keep[j] + grainR[k + 1] * at.weight[j]);
+        }
+        return;
+    }
+    int j = 0;
+    for (int run = 0; run < at.runs; ++run) {
+        const int end = at.runEnd[run];
+        const int shift = at.index[j] - j;
+        interpolateRun(grainL + shift, at.keep, at.weight, stretchL, j, end);
+        interpolateRun(grainR + shift, at.keep, at.weight, stretchR, j, end);
+        j = end;
     }
 }
 
