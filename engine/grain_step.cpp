@@ -28,16 +28,16 @@ void captureGrain(float* input, float* grain, int n, int h)
     std::memmove(input, input + h, sizeof(float) * n);
 }
 
-// With a coefficient of 0 the low-pass y = (0 * y + x) / 1 gives x back, except that a
-// zero or denormal x takes its sign (or is flushed) through the addition of 0 * y. Only a
-// negative zero or a denormal can change, so a grain without any passes untouched;
-// otherwise its small samples are recomputed with the same float operation.
 bool isNegativeZeroOrDenormal(float x)
 {
     const auto bits = std::bit_cast<uint32_t>(x);
     return (bits & 0x7f800000u) == 0 && bits != 0;
 }
 
+// With a coefficient of 0 the low-pass y = (0 * y + x) / 1 gives x back, except that a
+// zero or denormal x takes its sign (or is flushed) through the addition of 0 * y. Only a
+// negative zero or a denormal can change, so a grain without any passes untouched;
+// otherwise its small samples are recomputed with the same float operation.
 bool holdsNegativeZeroOrDenormal(const float* grain, int n)
 {
     uint32_t found = 0;
@@ -295,12 +295,12 @@ struct TwoSampleChannel {
     float stretch[5];
     float ahead;    // the next grain's first sample, low-passed from rest
 
-    void load(const float* input, const float* output, const float* aheadLeft)
+    void load(const float* input, const float* output, const float* aheadSamples)
     {
         input0 = input[0];
         output0 = output[0];
         output1 = output[1];
-        ahead = aheadLeft[0];
+        ahead = aheadSamples[0];
     }
 };
 
