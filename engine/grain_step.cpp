@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include <xmmintrin.h>
+#include <emmintrin.h>
 
 #include "engine/hann_window.h"
 
@@ -28,6 +28,12 @@ void captureGrain(float* input, float* grain, int n, int h)
     std::memmove(input, input + h, sizeof(float) * n);
 }
 
+bool isNegativeZeroOrDenormal(float x)
+{
+    const auto bits = std::bit_cast<uint32_t>(x);
+    return (bits & 0x7f800000u) == 0 && bits != 0;
+}
+
 // With a coefficient of 0 the low-pass y = (0 * y + x) / 1 gives x back, except that a
 // zero or denormal x takes its sign (or is flushed) through the addition of 0 * y. Only a
 // negative zero or a denormal can change, so a grain without any passes untouched;
@@ -35,10 +41,8 @@ void captureGrain(float* input, float* grain, int n, int h)
 bool holdsNegativeZeroOrDenormal(const float* grain, int n)
 {
     uint32_t found = 0;
-    for (int i = 0; i < n; ++i) {
-        const auto bits = std::bit_cast<uint32_t>(grain[i]);
-        found |= static_cast<uint32_t>((bits & 0x7f800000u) == 0 && bits != 0);
-    }
+    for (int i = 0; i < n; ++i)
+        found |= static_cast<uint32_t>(isNegativeZeroOrDenormal(grain[i]));
     return found != 0;
 }
 
@@ -155,9 +159,26 @@ const WarpResamplePositions& resamplePositions(int n, int p2, WarpResamplePositi
         cache->keep[j] = 1.0 - r;
         cache->weight[j] = r;
     }
+    int runs = 0;
+    for (int j = 1; j <= last; ++j) {
+        if (cache->index[j] - j != cache->index[j - 1] - (j - 1))
+            cache->runEnd[runs++] = j;
+    }
+    cache->runEnd[runs++] = last + 1;
+    // Runs of a few positions (a grain stretched far) cost more than the reads they save.
+    cache->runs = runs * 16 <= last + 1 ? runs : 0;
     cache->length = n;
     cache->resampled = p2;
     return *cache;
+}
+
+// Stretch positions from .. end - 1 of a run, whose grain reads start at the same place:
+// plain loads, so that the loop runs in vectors.
+void interpolateRun(const float* __restrict grain, const double* __restrict keep,
+                    const double* __restrict weight, float* __restrict stretch, int from, int end)
+{
+    for (int j = from; j < end; ++j)
+        stretch[j] = static_cast<float>(grain[j] * keep[j] + grain[j + 1] * weight[j]);
 }
 
 void resample(const float* grainL, const float* grainR, float* stretchL, float* stretchR, int n,
@@ -172,11 +193,24 @@ void resample(const float* grainL, const float* grainR, float* stretchL, float* 
         return;
     }
     const WarpResamplePositions& at = resamplePositions(n, p2, cache);
-    const int last = std::min(p2, kWarpMaxStretch - 1);
-    for (int j = 0; j <= last; ++j) {
-        const int k = at.index[j];
-        stretchL[j] = static_cast<float>(grainL[k] * at.keep[j] + grainL[k + 1] * at.weight[j]);
-        stretchR[j] = static_cast<float>(grainR[k] * at.keep[j] + grainR[k + 1] * at.weight[j]);
+    if (at.runs == 0) {
+        const int last = std::min(p2, kWarpMaxStretch - 1);
+        for (int j = 0; j <= last; ++j) {
+            const int k = at.index[j];
+            stretchL[j] =
+                static_cast<float>(grainL[k] * at.keep[j] + grainL[k + 1] * at.weight[j]);
+            stretchR[j] =
+                static_cast<float>(grainR[k] * at.keep[j] + grainR[k + 1] * at.weight[j]);
+        }
+        return;
+    }
+    int j = 0;
+    for (int run = 0; run < at.runs; ++run) {
+        const int end = at.runEnd[run];
+        const int shift = at.index[j] - j;
+        interpolateRun(grainL + shift, at.keep, at.weight, stretchL, j, end);
+        interpolateRun(grainR + shift, at.keep, at.weight, stretchR, j, end);
+        j = end;
     }
 }
 
@@ -239,7 +273,192 @@ void overlapAdd(float* output, const float* stretch, const double* window, int n
     overlapAdd(state->outputR, state->stretchR, window, n);
 }
 
+// Grains of two samples, one step per sample (Warp 0). The step's quantities do not
+// change while the length holds, so the stretch clearing, the window and the filter's
+// constants are taken once for the run, and the few buffer positions that a two-sample
+// grain touches are carried from grain to grain in registers and stored after the run.
+// What remains per grain is the general step's arithmetic, in the same order.
+struct TwoSampleGrains {
+    double feedback;
+    double divisor;
+    double window0;
+    double window1;
+};
+
+// The positions 0 .. 4 that a two-sample grain touches, of one channel.
+struct TwoSampleChannel {
+    float input0;   // the input held over for the next grain
+    float output0;  // the accumulators
+    float output1;
+    float grain0;   // the last grain, filtered and windowed
+    float grain1;
+    float stretch[5];
+    float ahead;    // the next grain's first sample, low-passed from rest
+
+    void load(const float* input, const float* output, const float* aheadSamples)
+    {
+        input0 = input[0];
+        output0 = output[0];
+        output1 = output[1];
+        ahead = aheadSamples[0];
+    }
+};
+
+// passUnfiltered over the two samples of a grain.
+inline void passUnfilteredTwo(float* g0, float* g1)
+{
+    if (!(isNegativeZeroOrDenormal(*g0) || isNegativeZeroOrDenormal(*g1)))
+        return;
+    if (!(std::fabs(*g0) >= FLT_MIN))
+        *g0 = *g0 + 0.0f * 0.0f;
+    if (!(std::fabs(*g1) >= FLT_MIN))
+        *g1 = *g1 + 0.0f * *g0;
+}
+
+// One two-sample grain of one channel whose newest input is x; low-passed (the second
+// sample's division already done) when Filtered.
+template <int P2, bool Windowed, bool Filtered>
+[[gnu::always_inline]] inline float twoSampleGrain(float x, TwoSampleChannel& c, float filtered1,
+                                                   float fromRest, const TwoSampleGrains& k)
+{
+    const float dry = c.output0;
+    c.output0 = c.output1;
+    float g0 = c.input0;
+    float g1 = x;
+    c.input0 = x;
+    if constexpr (Filtered) {
+        g0 = c.ahead;
+        g1 = filtered1;
+        c.ahead = fromRest;
+    } else {
+        passUnfilteredTwo(&g0, &g1);
+    }
+    if constexpr (Windowed) {
+        g0 = static_cast<float>(g0 * k.window0);
+        g1 = static_cast<float>(g1 * k.window1);
+    }
+    c.grain0 = g0;
+    c.grain1 = g1;
+    // The grain's positions 2 and 3 read as zeros. With P2 = 4 the step is 0.5 exactly:
+    // the positions fall at 0, 0.5, 1, 1.5 and 2.
+    float s0, s1, s2;
+    if constexpr (P2 == 2) {
+        s0 = g0 + 0.0f * g1;
+        s1 = g1 + 0.0f * 0.0f;
+        s2 = 0.0f + 0.0f * 0.0f;
+    } else {
+        const double d0 = g0;
+        const double d1 = g1;
+        s0 = static_cast<float>(d0 * 1.0 + d1 * 0.0);
+        s1 = static_cast<float>(d0 * 0.5 + d1 * 0.5);
+        s2 = static_cast<float>(d1 * 1.0 + 0.0 * 0.0);
+        c.stretch[3] = static_cast<float>(d1 * 0.5 + 0.0 * 0.5);
+        c.stretch[4] = static_cast<float>(0.0 * 1.0 + 0.0 * 0.0);
+    }
+    c.stretch[0] = s2;
+    c.stretch[1] = s1;
+    c.stretch[2] = s0;
+    c.output0 = static_cast<float>(c.output0 + k.window0 * s2);
+    c.output1 = static_cast<float>(0.0f + k.window1 * s1);
+    return dry;
+}
+
+void storeTwoSampleChannel(const TwoSampleChannel& c, int p2, float* input, float* output,
+                           float* grain, float* stretch, float* ahead)
+{
+    input[0] = c.input0;
+    input[1] = input[2];
+    output[0] = c.output0;
+    output[1] = c.output1;
+    grain[0] = c.grain0;
+    grain[1] = c.grain1;
+    std::copy(c.stretch, c.stretch + p2 + 1, stretch);
+    ahead[0] = c.ahead;
+}
+
+template <int P2, bool Windowed, bool Filtered>
+void twoSampleRun(const float* inL, const float* inR, float* dryL, float* dryR, int32_t count,
+                  WarpEngine* state, const TwoSampleGrains& k)
+{
+    WarpFilterAhead& ahead = state->filterAhead;
+    TwoSampleChannel left{};
+    TwoSampleChannel right{};
+    left.load(state->inputL, state->outputL, ahead.left);
+    right.load(state->inputR, state->outputR, ahead.right);
+    // The running values of both channels side by side, so that each division serves two.
+    __m128d y = _mm_set_pd(ahead.yR, ahead.yL);
+    const __m128d feedback = _mm_set1_pd(k.feedback);
+    const __m128d divisor = _mm_set1_pd(k.divisor);
+    const __m128d rest = _mm_mul_pd(feedback, _mm_setzero_pd());
+    for (int32_t i = 0; i < count; ++i) {
+        const float xL = warpEnteringSample(inL[i]);
+        const float xR = warpEnteringSample(inR[i]);
+        float filteredL = 0.0f, filteredR = 0.0f, fromRestL = 0.0f, fromRestR = 0.0f;
+        if constexpr (Filtered) {
+            const __m128d x = _mm_set_pd(xR, xL);
+            const __m128d next = _mm_div_pd(_mm_add_pd(_mm_mul_pd(feedback, y), x), divisor);
+            y = _mm_div_pd(_mm_add_pd(rest, x), divisor);
+            filteredL = static_cast<float>(_mm_cvtsd_f64(next));
+            filteredR = static_cast<float>(_mm_cvtsd_f64(_mm_unpackhi_pd(next, next)));
+            fromRestL = static_cast<float>(_mm_cvtsd_f64(y));
+            fromRestR = static_cast<float>(_mm_cvtsd_f64(_mm_unpackhi_pd(y, y)));
+        }
+        dryL[i] = twoSampleGrain<P2, Windowed, Filtered>(xL, left, filteredL, fromRestL, k);
+        dryR[i] = twoSampleGrain<P2, Windowed, Filtered>(xR, right, filteredR, fromRestR, k);
+    }
+    storeTwoSampleChannel(left, P2, state->inputL, state->outputL, state->grainL,
+                          state->stretchL, ahead.left);
+    storeTwoSampleChannel(right, P2, state->inputR, state->outputR, state->grainR,
+                          state->stretchR, ahead.right);
+    if constexpr (Filtered) {
+        ahead.yL = _mm_cvtsd_f64(y);
+        ahead.yR = _mm_cvtsd_f64(_mm_unpackhi_pd(y, y));
+    }
+}
+
 }  // namespace
+
+int32_t warpTwoSampleGrains(const float* inL, const float* inR, float* dryL, float* dryR,
+                            int32_t count, WarpEngine* state)
+{
+    const float factor = state->pitchFactor;
+    const float coefficient = state->filterCoef;
+    const bool filtered = coefficient != 0.0f;
+    const WarpFilterAhead& ahead = state->filterAhead;
+    // The first grain after any other filters its first sample itself: the general step.
+    if (filtered && !(ahead.length == 2 && ahead.coefficient == coefficient &&
+                      ahead.mode == roundingMode()))
+        return 0;
+    const int p = static_cast<int>(2.0 * factor);
+    const int p2 = std::max(2 * (p / 2), 2);
+    const int cleared = std::min(static_cast<int>(2.0 * factor + 0.5), kWarpMaxStretch);
+    if (cleared > p2 + 1) {
+        std::fill(state->stretchL + p2 + 1, state->stretchL + cleared, 0.0f);
+        std::fill(state->stretchR + p2 + 1, state->stretchR + cleared, 0.0f);
+    }
+    if (!filtered)
+        state->filterAhead.length = 0;
+    const double* window = hannWindow(2);
+    const double feedback = 30.0 * coefficient;
+    const TwoSampleGrains k{feedback, feedback + 1.0, window[0], window[1]};
+    if (p2 == 4) {
+        if (filtered)
+            twoSampleRun<4, true, true>(inL, inR, dryL, dryR, count, state, k);
+        else
+            twoSampleRun<4, true, false>(inL, inR, dryL, dryR, count, state, k);
+    } else if (factor > 1.0f) {
+        if (filtered)
+            twoSampleRun<2, true, true>(inL, inR, dryL, dryR, count, state, k);
+        else
+            twoSampleRun<2, true, false>(inL, inR, dryL, dryR, count, state, k);
+    } else {
+        if (filtered)
+            twoSampleRun<2, false, true>(inL, inR, dryL, dryR, count, state, k);
+        else
+            twoSampleRun<2, false, false>(inL, inR, dryL, dryR, count, state, k);
+    }
+    return count;
+}
 
 void warpEngineGrainStep(WarpEngine* state, int n, int h)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/warp_engine.h"
 
@@ -20,5 +21,19 @@ inline int warpGrainSize(float grainLength)
     return 2 * static_cast<int>(length * 0.5);
 }
 
+// A host sample that is not finite, or too large for any signal, enters as silence, so
+// that nothing the grains or the reverb's feedback make of it can leave the float range
+// and ring in their buffers for good. (The comparison is false for NaN.)
+inline float warpEnteringSample(float sample)
+{
+    return std::fabs(sample) <= kWarpLoudestSample ? sample : 0.0f;
+}
+
 // n: the grain length of the sample that completed the grain, h = n / 2.
 void warpEngineGrainStep(WarpEngine* state, int n, int h);
+
+// Grains of two samples while the length holds at two and the write position is at the
+// hop (1): takes all count samples, or none (returns 0) where the next grain must run the
+// general step first.
+int32_t warpTwoSampleGrains(const float* inL, const float* inR, float* dryL, float* dryR,
+                            int32_t count, WarpEngine* state);

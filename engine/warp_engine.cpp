@@ -1,7 +1,6 @@
 #include "engine/warp_engine.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "engine/grain_step.h"
@@ -16,14 +15,6 @@ float clampUnit(float value)
     return value > 1.0f ? 1.0f : value;
 }
 
-// A host sample that is not finite, or too large for any signal, enters as silence, so
-// that nothing the grains or the reverb's feedback make of it can leave the float range
-// and ring in their buffers for good. (The comparison is false for NaN.)
-float enteringSample(float sample)
-{
-    return std::fabs(sample) <= kWarpLoudestSample ? sample : 0.0f;
-}
-
 // One sample while the grain length glides (or the write position is outside the
 // current grain): every quantity is derived anew.
 void warpOneSample(float inL, float inR, float* dryL, float* dryR, int target, WarpEngine* state)
@@ -36,8 +27,8 @@ void warpOneSample(float inL, float inR, float* dryL, float* dryR, int target, W
     const int h = n / 2;
 
     const int pos = state->writePos;
-    state->inputL[pos] = enteringSample(inL);
-    state->inputR[pos] = enteringSample(inR);
+    state->inputL[pos] = warpEnteringSample(inL);
+    state->inputR[pos] = warpEnteringSample(inR);
     // Right after a grain step in which the hop has grown by one, the read lands one
     // place before the accumulator: nothing has been added there.
     const int read = pos - h;
@@ -61,15 +52,24 @@ void warpGrains(const float* inL, const float* inR, float* dryL, float* dryR, in
         const int n = warpGrainSize(state->grainLength);
         const int h = n / 2;
         const int pos = state->writePos;
-        if (state->grainLength != static_cast<float>(target) || pos >= n || pos < h) {
+        const bool steady = state->grainLength == static_cast<float>(target);
+        if (steady && n == 2 && pos == 1) {
+            const int32_t taken =
+                warpTwoSampleGrains(inL + i, inR + i, dryL + i, dryR + i, count - i, state);
+            if (taken > 0) {
+                i += taken;
+                continue;
+            }
+        }
+        if (!steady || pos >= n || pos < h) {
             warpOneSample(inL[i], inR[i], dryL + i, dryR + i, target, state);
             ++i;
             continue;
         }
         const int32_t run = std::min<int32_t>(count - i, n - pos);
         for (int32_t s = 0; s < run; ++s) {
-            state->inputL[pos + s] = enteringSample(inL[i + s]);
-            state->inputR[pos + s] = enteringSample(inR[i + s]);
+            state->inputL[pos + s] = warpEnteringSample(inL[i + s]);
+            state->inputR[pos + s] = warpEnteringSample(inR[i + s]);
         }
         std::memcpy(dryL + i, state->outputL + pos - h, sizeof(float) * run);
         std::memcpy(dryR + i, state->outputR + pos - h, sizeof(float) * run);

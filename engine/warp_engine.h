@@ -30,11 +30,16 @@ struct WarpEngineParams {
 
 // Where the resampler reads for one grain length N and resampled length P2: stretch
 // position j interpolates grain positions index[j] and index[j] + 1 with the weights
-// keep[j] and weight[j]. Derived data only, kept so that a steady grain length costs no
-// recomputation; length 0 means nothing is cached.
+// keep[j] and weight[j]. Along each of the runs of positions that end before runEnd[0],
+// runEnd[1], .., index[j] - j holds, so that a run reads neighbouring grain samples;
+// runs is 0 where the runs are too short to pay.
+// Derived data only, kept so that a steady grain length costs no recomputation; length 0
+// means nothing is cached.
 struct WarpResamplePositions {
     int32_t length;
     int32_t resampled;
+    int32_t runs;
+    int32_t runEnd[kWarpMaxStretch];
     int32_t index[kWarpMaxStretch];
     double keep[kWarpMaxStretch];
     double weight[kWarpMaxStretch];

@@ -115,12 +115,19 @@ constexpr float kPitchOneThird = 1.0f / 3.0f;
 class LiteralIdentity : public OnEachPath {};
 
 // Resampling by exactly 1, above and below; the filter off, on and denormal; reverb rings
-// whose positions lie 1 (room 0), 2 (room 0.01) or at least 4 apart.
+// whose positions lie 1 (room 0), 2 (room 0.01) or at least 4 apart. Grains of two
+// samples resample onto 3 or 5 positions, windowed or not, filtered or not, with the
+// stretch cleared beyond the resampled positions (pitch 0.85) or not.
 const Settings kGoldenSettings[] = {
     kDefaults,
     {1, 1, 1, 1, 1},
     {0, 0, 0, 0, 0},
     {0, 1.0f / 3.0f, 0, 0, 0},
+    {0, 1, 1, 1, 0},
+    {0, 1, 0, 0.5f, 0.5f},
+    {0, 0.85f, 0, 0.25f, 0.36f},
+    {0, 0.5f, 0.2f, 0.3f, 0.2f},
+    {0, 0.1f, 0.5f, 0, 0},
     {0.45f, 1.0f / 3.0f, 0.3f, 0.5f, 0.7f},
     {1, 0.1f, 0, 0.4f, 0.95f},
     {0.05f, 0.02f, 1e-15f, 0.75f, 0.01f},
