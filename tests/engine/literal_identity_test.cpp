@@ -115,7 +115,8 @@ constexpr float kPitchOneThird = 1.0f / 3.0f;
 class LiteralIdentity : public OnEachPath {};
 
 // Resampling by exactly 1, above and below; the filter off, on and denormal; reverb rings
-// whose positions lie 1 (room 0), 2 (room 0.01) or at least 4 apart.
+// whose positions lie 1 (room 0), 2 (room 0.01) or at least 4 apart, and rings where only
+// T15 trails T11, by 1 (room 0.008), 2 (room 0.01) or 3 (room 0.04) samples.
 const Settings kGoldenSettings[] = {
     kDefaults,
     {1, 1, 1, 1, 1},
@@ -124,6 +125,8 @@ const Settings kGoldenSettings[] = {
     {0.45f, 1.0f / 3.0f, 0.3f, 0.5f, 0.7f},
     {1, 0.1f, 0, 0.4f, 0.95f},
     {0.05f, 0.02f, 1e-15f, 0.75f, 0.01f},
+    {0.2f, 0.35f, 0.5f, 1, 0.008f},
+    {0.3f, 0.6f, 0, 0.25f, 0.04f},
 };
 
 TEST_P(LiteralIdentity, GoldenInputsInEverySetting)
