@@ -9,8 +9,9 @@
 
 namespace {
 
-// Samples moved on side by side where the positions allow it: one vector of sixteen bytes.
-constexpr int32_t kGroup = 16;
+// Samples moved on side by side where the positions allow it: up to four vectors of
+// sixteen bytes, or in small rooms eight bytes.
+constexpr int32_t kWidest = 64;
 
 // Signs of zeros: x - k y (k > 0) is -0 only for x = -0 and y = +0, x + k y only for
 // both -0; the write -(+0 + K x) is always -0.
@@ -33,6 +34,15 @@ struct Steps {
         for (int32_t i = 0; i < width; i += 16)
             store(x + i, _mm_set1_epi8(1));
     }
+};
+
+template <>
+struct Steps<8> {
+    static __m128i load(const uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+    static void store(uint8_t* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
+    static void subtract(uint8_t* x, const uint8_t* y) { store(x, _mm_andnot_si128(load(y), load(x))); }
+    static void add(uint8_t* x, const uint8_t* y) { store(x, _mm_and_si128(load(x), load(y))); }
+    static void setNegative(uint8_t* x) { store(x, _mm_set1_epi8(1)); }
 };
 
 template <>
@@ -84,7 +94,7 @@ constexpr ReverbSlot kLineB[] = {ReverbSlot::W,  ReverbSlot::T0,  ReverbSlot::T2
 // trailing one j reaches k's place d samples later, and its steps there must see k's.
 int32_t sideBySideWidth(const int32_t* positions, int32_t ring)
 {
-    int32_t width = kGroup;
+    int32_t width = kWidest;
     for (const auto& line : {kLineA, kLineB}) {
         for (int j = 0; j < 9; ++j) {
             for (int k = 0; k < 9; ++k) {
@@ -98,7 +108,20 @@ int32_t sideBySideWidth(const int32_t* positions, int32_t ring)
             }
         }
     }
-    return width >= kGroup ? kGroup : 1;
+    for (int32_t side : {64, 16, 8}) {
+        if (width >= side)
+            return side;
+    }
+    return 1;
+}
+
+// Groups of `width` samples from s while they fit in the stretch; returns where they end.
+template <int32_t width>
+int32_t groupsOf(const int32_t* p, int32_t s, int32_t stretch, RoomReverbSigns* signs)
+{
+    for (; s + width <= stretch; s += width)
+        steps<width>(p, s, signs);
+    return s;
 }
 
 }  // namespace
@@ -135,13 +158,15 @@ void roomReverbSignsRun(int32_t count, RoomReverb* reverb, RoomReverbSigns* sign
         int32_t stretch = count - done;
         for (int k = 0; k < kReverbPositionCount; ++k)
             stretch = std::min(stretch, last - p[k] + 1);
+        // The widest groups first, the stretch's end in narrower ones.
         int32_t s = 0;
-        if (width == kGroup) {
-            for (; s + kGroup <= stretch; s += kGroup)
-                steps<kGroup>(p, s, signs);
-        }
-        for (; s < stretch; ++s)
-            steps<1>(p, s, signs);
+        if (width >= 64)
+            s = groupsOf<64>(p, s, stretch, signs);
+        if (width >= 16)
+            s = groupsOf<16>(p, s, stretch, signs);
+        if (width >= 8)
+            s = groupsOf<8>(p, s, stretch, signs);
+        groupsOf<1>(p, s, stretch, signs);
         for (int k = 0; k < kReverbPositionCount; ++k) {
             p[k] += stretch;
             if (p[k] > last)

@@ -277,6 +277,7 @@ TEST_P(LiteralIdentity, SoundReturningAfterSilenceDecayedToZeros)
         {0, kPitchOneThird, 0, 1, 0},
         {1, 1, 1, 1, 0.05f},
         {0.5f, 0.1f, 0.2f, 0.75f, 0.12f},
+        {0.2f, 0.35f, 0, 1, 0.03f},
     };
     std::mt19937 random(20261226);
     for (const Settings& s : settings) {
