@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include <emmintrin.h>
 
@@ -11,10 +12,11 @@
 namespace {
 
 // Samples moved on side by side where the positions allow it: up to sixty-four, or in
-// small rooms eight.
+// small rooms eight or four.
 constexpr int32_t kWidest = 64;
 
-// Sixteen neighbouring signs in one SSE2 register, eight in its low half, or one alone.
+// Sixteen neighbouring signs in one SSE2 register, eight in its low half, four in a word,
+// or one alone.
 struct SixteenBytes {
     static constexpr int32_t bytes = 16;
     static __m128i load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
@@ -31,6 +33,20 @@ struct EightBytes {
     static void subtract(uint8_t* x, const uint8_t* y) { store(x, _mm_andnot_si128(load(y), load(x))); }
     static void add(uint8_t* x, const uint8_t* y) { store(x, _mm_and_si128(load(x), load(y))); }
     static void setNegative(uint8_t* x) { store(x, _mm_set1_epi8(1)); }
+};
+
+struct FourBytes {
+    static constexpr int32_t bytes = 4;
+    static uint32_t load(const uint8_t* p)
+    {
+        uint32_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    static void store(uint8_t* p, uint32_t v) { std::memcpy(p, &v, sizeof v); }
+    static void subtract(uint8_t* x, const uint8_t* y) { store(x, load(x) & ~load(y)); }
+    static void add(uint8_t* x, const uint8_t* y) { store(x, load(x) & load(y)); }
+    static void setNegative(uint8_t* x) { store(x, 0x01010101u); }
 };
 
 struct OneByte {
@@ -66,7 +82,7 @@ int32_t sideBySideWidth(const int32_t* positions, int32_t ring)
             }
         }
     }
-    for (int32_t side : {64, 16, 8}) {
+    for (int32_t side : {64, 16, 8, 4}) {
         if (width >= side)
             return side;
     }
@@ -124,6 +140,8 @@ void roomReverbSignsRun(int32_t count, RoomReverb* reverb, RoomReverbSigns* sign
             s = signGroupsOf<SixteenBytes, 16>(p, s, stretch, signs);
         if (width >= 8)
             s = signGroupsOf<EightBytes, 8>(p, s, stretch, signs);
+        if (width >= 4)
+            s = signGroupsOf<FourBytes, 4>(p, s, stretch, signs);
         signGroupsOf<OneByte, 1>(p, s, stretch, signs);
         for (int k = 0; k < kReverbPositionCount; ++k) {
             p[k] += stretch;

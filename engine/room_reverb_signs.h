@@ -12,7 +12,7 @@
 #include "engine/room_reverb.h"
 
 struct RoomReverbSigns {
-    // Samples moved on side by side: 64, 16 or 8 where no two positions that one step
+    // Samples moved on side by side: 64, 16, 8 or 4 where no two positions that one step
     // touches in the same line lie closer, unless the step touches the leading one first;
     // else 1.
     int32_t width;

@@ -278,6 +278,7 @@ TEST_P(LiteralIdentity, SoundReturningAfterSilenceDecayedToZeros)
         {1, 1, 1, 1, 0.05f},
         {0.5f, 0.1f, 0.2f, 0.75f, 0.12f},
         {0.2f, 0.35f, 0, 1, 0.03f},
+        {0.3f, 0.6f, 0.1f, 1, 0.01f},
     };
     std::mt19937 random(20261226);
     for (const Settings& s : settings) {
