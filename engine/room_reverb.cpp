@@ -224,7 +224,8 @@ Grouping grouping(const int32_t* positions, int32_t last, int32_t count,
     const int32_t widest = std::min(paths.widestReverbGroup, count);
     if (widest >= FourLanes::width && positionsApart(positions, last, FourLanes::width))
         return {FourLanes::width, 0};
-    const bool pairs = widest >= TwoLanes::width && positionsApart(positions, last, TwoLanes::width);
+    const bool pairs =
+        widest >= TwoLanes::width && positionsApart(positions, last, TwoLanes::width);
     const bool fourInAvx = paths.avx && widest >= FourLanes::width;
     return {pairs ? TwoLanes::width : 1, fourInAvx ? t15TrailsT11(positions, last) : 0};
 }

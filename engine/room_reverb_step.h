@@ -164,6 +164,7 @@ template <typename Lanes, typename Taps>
     line.setA(T13, A(T13) + k2 * b14);
 }
 
+// The taps of one group; those for the small rooms also need the coupling gain.
 template <typename Taps>
 Taps makeTaps(float* a, float* b, const int32_t* positions, const ReverbGains& gains)
 {
@@ -186,7 +187,8 @@ int32_t runGroups(const float* dryL, const float* dryR, float* outL, float* outR
         // Both dry samples are read before any output is written: they may share memory.
         const V xL = Lanes::load(dryL + s);
         const V xR = Lanes::load(dryR + s);
-        Taps<Lanes> line = makeTaps<Taps<Lanes>>(reverb->lineA + s, reverb->lineB + s, positions, gains);
+        Taps<Lanes> line =
+            makeTaps<Taps<Lanes>>(reverb->lineA + s, reverb->lineB + s, positions, gains);
         V left;
         V right;
         reverbStep<Lanes>(line, xL, xR, gains, &left, &right);
