@@ -47,23 +47,44 @@ void advance(int32_t* positions, int32_t last, int32_t by)
     }
 }
 
+// Distance from position k forward to position j on the ring.
+int32_t ahead(const int32_t* positions, int j, int k, int32_t ring)
+{
+    const int32_t distance = positions[j] - positions[k];
+    return distance < 0 ? distance + ring : distance;
+}
+
 // The samples of a group of `width` neighbours touch disjoint memory when no two of the
-// seventeen positions lie closer than `width` on the ring; then, and only then, the
-// group may be computed side by side with every tap read once. The distances on the
-// ring never change between resizes.
-bool positionsApart(const int32_t* positions, int32_t last, int32_t width)
+// seventeen positions lie closer than `width` on the ring, leaving out the pair (skipJ,
+// skipK) if given; then, and only then, the group may be computed side by side with every tap
+// read once. The distances on the ring never change between resizes.
+bool positionsApart(const int32_t* positions, int32_t last, int32_t width, int skipJ = -1,
+                    int skipK = -1)
 {
     const int32_t ring = last + 1;
     for (int j = 0; j < kReverbPositionCount; ++j) {
         for (int k = j + 1; k < kReverbPositionCount; ++k) {
-            int32_t distance = positions[j] - positions[k];
-            if (distance < 0)
-                distance += ring;
+            if (j == skipJ && k == skipK)
+                continue;
+            const int32_t distance = ahead(positions, j, k, ring);
             if (distance < width || ring - distance < width)
                 return false;
         }
     }
     return true;
+}
+
+// In rooms below about 0.05 the one pair closer than four samples is mostly T11 just
+// ahead of T15; groups of four then still run in AVX, with T11's writes handed on to T15.
+// Returns by how much T11 leads, or 0 where that does not apply.
+int32_t t15TrailsT11(const int32_t* positions, int32_t last)
+{
+    constexpr int t11 = slotIndex(ReverbSlot::T11);
+    constexpr int t15 = slotIndex(ReverbSlot::T15);
+    const int32_t lead = ahead(positions, t11, t15, last + 1);
+    if (lead < 1 || lead > 3 || !positionsApart(positions, last, 4, t11, t15))
+        return 0;
+    return lead;
 }
 
 // One sample alone, in double arithmetic.
@@ -151,14 +172,26 @@ struct Shifted {
     }
 };
 
+// How the samples of a block are grouped: the widest group the positions allow, and where
+// T15 trails T11 closely, by how much, for groups of four in AVX.
+struct Grouping {
+    int32_t width;
+    int32_t t15Trail;
+};
+
 // A stretch of samples: in groups as wide as the ring allows, the rest one by one.
 template <ReverbOutput output>
 void runStretch(const float* dryL, const float* dryR, float* outL, float* outR, int32_t count,
-                const int32_t* positions, const ReverbGains& gains, int32_t width, bool avx,
-                RoomReverb* reverb)
+                const int32_t* positions, const ReverbGains& gains, Grouping grouping,
+                bool avx, RoomReverb* reverb)
 {
     int32_t done = 0;
-    if (width >= FourLanes::width) {
+#if WARPFX_ENGINE_AVX
+    if (grouping.t15Trail != 0)
+        done = roomReverbGroupsAvxT15TrailsT11(grouping.t15Trail, output, dryL, dryR, outL, outR,
+                                               count, positions, gains, reverb);
+#endif
+    if (grouping.width >= FourLanes::width) {
 #if WARPFX_ENGINE_AVX
         if (avx)
             done = roomReverbGroupsAvx(output, dryL, dryR, outL, outR, count, positions, gains,
@@ -170,7 +203,7 @@ void runStretch(const float* dryL, const float* dryR, float* outL, float* outR, 
             done = runGroups<FourLanes, TapsReadOnce, output>(dryL, dryR, outL, outR, count,
                                                               positions, gains, reverb);
     }
-    if (width >= TwoLanes::width && count - done >= TwoLanes::width) {
+    if (grouping.width >= TwoLanes::width && count - done >= TwoLanes::width) {
         const Shifted at(positions, done);
         done += runGroups<TwoLanes, TapsReadOnce, output>(dryL + done, dryR + done, outL + done,
                                                           outR + done, count - done, at.positions,
@@ -184,14 +217,17 @@ void runStretch(const float* dryL, const float* dryR, float* outL, float* outR, 
     }
 }
 
-// The widest group of neighbouring samples that the positions allow, up to widest.
-int32_t groupWidth(const int32_t* positions, int32_t last, int32_t count, int32_t widest)
+// The widest group of neighbouring samples that the positions and the paths allow.
+Grouping grouping(const int32_t* positions, int32_t last, int32_t count,
+                  const WarpEnginePaths& paths)
 {
-    for (int32_t width : {FourLanes::width, TwoLanes::width}) {
-        if (width <= widest && count >= width && positionsApart(positions, last, width))
-            return width;
-    }
-    return 1;
+    const int32_t widest = std::min(paths.widestReverbGroup, count);
+    if (widest >= FourLanes::width && positionsApart(positions, last, FourLanes::width))
+        return {FourLanes::width, 0};
+    const bool pairs =
+        widest >= TwoLanes::width && positionsApart(positions, last, TwoLanes::width);
+    const bool fourInAvx = paths.avx && widest >= FourLanes::width;
+    return {pairs ? TwoLanes::width : 1, fourInAvx ? t15TrailsT11(positions, last) : 0};
 }
 
 template <ReverbOutput output>
@@ -207,11 +243,11 @@ void run(const float* dryL, const float* dryR, float* outL, float* outR, int32_t
     std::copy(reverb->taps, reverb->taps + kRoomReverbTapCount, positions + 1);
 
     const WarpEnginePaths paths = warpEnginePathsInUse();
-    const int32_t width = groupWidth(positions, last, count, paths.widestReverbGroup);
+    const Grouping groups = grouping(positions, last, count, paths);
     for (int32_t done = 0; done < count;) {
         const int32_t stretch = samplesBeforeWrap(positions, last, count - done);
         runStretch<output>(dryL + done, dryR + done, outL + done, outR + done, stretch, positions,
-                           gains, width, paths.avx, reverb);
+                           gains, groups, paths.avx, reverb);
         advance(positions, last, stretch);
         done += stretch;
     }

@@ -2,75 +2,59 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include <emmintrin.h>
 
-#include "engine/room_reverb_step.h"
+#include "engine/engine_paths.h"
+#include "engine/room_reverb_signs_step.h"
 
 namespace {
 
-// Samples moved on side by side where the positions allow it: one vector of sixteen bytes.
-constexpr int32_t kGroup = 16;
+// Samples moved on side by side where the positions allow it: up to sixty-four, or in
+// small rooms eight or four.
+constexpr int32_t kWidest = 64;
 
-// Signs of zeros: x - k y (k > 0) is -0 only for x = -0 and y = +0, x + k y only for
-// both -0; the write -(+0 + K x) is always -0.
-template <int32_t width>
-struct Steps {
+// Sixteen neighbouring signs in one SSE2 register, eight in its low half, four in a word,
+// or one alone.
+struct SixteenBytes {
+    static constexpr int32_t bytes = 16;
     static __m128i load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
     static void store(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-    static void subtract(uint8_t* x, const uint8_t* y)
-    {
-        for (int32_t i = 0; i < width; i += 16)
-            store(x + i, _mm_andnot_si128(load(y + i), load(x + i)));
-    }
-    static void add(uint8_t* x, const uint8_t* y)
-    {
-        for (int32_t i = 0; i < width; i += 16)
-            store(x + i, _mm_and_si128(load(x + i), load(y + i)));
-    }
-    static void setNegative(uint8_t* x)
-    {
-        for (int32_t i = 0; i < width; i += 16)
-            store(x + i, _mm_set1_epi8(1));
-    }
+    static void subtract(uint8_t* x, const uint8_t* y) { store(x, _mm_andnot_si128(load(y), load(x))); }
+    static void add(uint8_t* x, const uint8_t* y) { store(x, _mm_and_si128(load(x), load(y))); }
+    static void setNegative(uint8_t* x) { store(x, _mm_set1_epi8(1)); }
 };
 
-template <>
-struct Steps<1> {
+struct EightBytes {
+    static constexpr int32_t bytes = 8;
+    static __m128i load(const uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+    static void store(uint8_t* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
+    static void subtract(uint8_t* x, const uint8_t* y) { store(x, _mm_andnot_si128(load(y), load(x))); }
+    static void add(uint8_t* x, const uint8_t* y) { store(x, _mm_and_si128(load(x), load(y))); }
+    static void setNegative(uint8_t* x) { store(x, _mm_set1_epi8(1)); }
+};
+
+struct FourBytes {
+    static constexpr int32_t bytes = 4;
+    static uint32_t load(const uint8_t* p)
+    {
+        uint32_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    static void store(uint8_t* p, uint32_t v) { std::memcpy(p, &v, sizeof v); }
+    static void subtract(uint8_t* x, const uint8_t* y) { store(x, load(x) & ~load(y)); }
+    static void add(uint8_t* x, const uint8_t* y) { store(x, load(x) & load(y)); }
+    static void setNegative(uint8_t* x) { store(x, 0x01010101u); }
+};
+
+struct OneByte {
+    static constexpr int32_t bytes = 1;
     static void subtract(uint8_t* x, const uint8_t* y) { *x = static_cast<uint8_t>(*x & ~*y); }
     static void add(uint8_t* x, const uint8_t* y) { *x = static_cast<uint8_t>(*x & *y); }
     static void setNegative(uint8_t* x) { *x = 1; }
 };
-
-// `width` neighbouring samples from the positions p of the first, in the step's order.
-template <int32_t width>
-void steps(const int32_t* p, int32_t s, RoomReverbSigns* signs)
-{
-    using Op = Steps<width>;
-    using enum ReverbSlot;
-    uint8_t* const a = signs->a + s;
-    uint8_t* const b = signs->b + s;
-    const auto A = [a, p](ReverbSlot slot) { return a + p[slotIndex(slot)]; };
-    const auto B = [b, p](ReverbSlot slot) { return b + p[slotIndex(slot)]; };
-    Op::setNegative(A(W));
-    Op::setNegative(B(W));
-    Op::subtract(A(T3), B(T0));
-    Op::add(B(T0), A(T3));
-    Op::subtract(B(T2), A(T1));
-    Op::add(A(T1), B(T2));
-    Op::subtract(A(T7), B(T4));
-    Op::add(B(T4), A(T7));
-    Op::subtract(B(T6), A(T5));
-    Op::add(A(T5), B(T6));
-    Op::subtract(A(T11), B(T8));
-    Op::add(B(T8), A(T11));
-    Op::subtract(B(T10), A(T9));
-    Op::add(A(T9), B(T10));
-    Op::subtract(A(T15), B(T12));
-    Op::add(B(T12), A(T15));
-    Op::subtract(B(T14), A(T13));
-    Op::add(A(T13), B(T14));
-}
 
 // The slots that the step touches in each line, in the order it touches them.
 constexpr ReverbSlot kLineA[] = {ReverbSlot::W,  ReverbSlot::T3,  ReverbSlot::T1,
@@ -84,7 +68,7 @@ constexpr ReverbSlot kLineB[] = {ReverbSlot::W,  ReverbSlot::T0,  ReverbSlot::T2
 // trailing one j reaches k's place d samples later, and its steps there must see k's.
 int32_t sideBySideWidth(const int32_t* positions, int32_t ring)
 {
-    int32_t width = kGroup;
+    int32_t width = kWidest;
     for (const auto& line : {kLineA, kLineB}) {
         for (int j = 0; j < 9; ++j) {
             for (int k = 0; k < 9; ++k) {
@@ -98,7 +82,11 @@ int32_t sideBySideWidth(const int32_t* positions, int32_t ring)
             }
         }
     }
-    return width >= kGroup ? kGroup : 1;
+    for (int32_t side : {64, 16, 8, 4}) {
+        if (width >= side)
+            return side;
+    }
+    return 1;
 }
 
 }  // namespace
@@ -127,6 +115,9 @@ void roomReverbSignsRun(int32_t count, RoomReverb* reverb, RoomReverbSigns* sign
 {
     const int32_t last = reverb->length;
     const int32_t width = signs->width;
+#if WARPFX_ENGINE_AVX
+    const bool avx = warpEnginePathsInUse().avx;
+#endif
     int32_t p[kReverbPositionCount];
     p[0] = reverb->writeIndex;
     std::copy(reverb->taps, reverb->taps + kRoomReverbTapCount, p + 1);
@@ -135,13 +126,23 @@ void roomReverbSignsRun(int32_t count, RoomReverb* reverb, RoomReverbSigns* sign
         int32_t stretch = count - done;
         for (int k = 0; k < kReverbPositionCount; ++k)
             stretch = std::min(stretch, last - p[k] + 1);
+        // The widest groups first, the stretch's end in narrower ones.
         int32_t s = 0;
-        if (width == kGroup) {
-            for (; s + kGroup <= stretch; s += kGroup)
-                steps<kGroup>(p, s, signs);
+        if (width >= 64) {
+#if WARPFX_ENGINE_AVX
+            if (avx)
+                s = roomReverbSignsGroupsOf64Avx(p, s, stretch, signs);
+            else
+#endif
+                s = signGroupsOf<SixteenBytes, 64>(p, s, stretch, signs);
         }
-        for (; s < stretch; ++s)
-            steps<1>(p, s, signs);
+        if (width >= 16)
+            s = signGroupsOf<SixteenBytes, 16>(p, s, stretch, signs);
+        if (width >= 8)
+            s = signGroupsOf<EightBytes, 8>(p, s, stretch, signs);
+        if (width >= 4)
+            s = signGroupsOf<FourBytes, 4>(p, s, stretch, signs);
+        signGroupsOf<OneByte, 1>(p, s, stretch, signs);
         for (int k = 0; k < kReverbPositionCount; ++k) {
             p[k] += stretch;
             if (p[k] > last)

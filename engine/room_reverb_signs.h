@@ -12,8 +12,9 @@
 #include "engine/room_reverb.h"
 
 struct RoomReverbSigns {
-    // Samples moved on side by side: 16 where no two positions that one step touches in
-    // the same line lie closer, unless the step touches the leading one first; else 1.
+    // Samples moved on side by side: 64, 16, 8 or 4 where no two positions that one step
+    // touches in the same line lie closer, unless the step touches the leading one first;
+    // else 1.
     int32_t width;
     uint8_t a[kRoomReverbLineSize];
     uint8_t b[kRoomReverbLineSize];

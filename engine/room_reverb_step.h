@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/room_reverb.h"
 
@@ -76,6 +77,10 @@ public:
         return valuesB_[slotIndex(slot)] = store(b_ + at_[slotIndex(slot)], value);
     }
 
+protected:
+    V valuesA_[kReverbPositionCount];
+    V valuesB_[kReverbPositionCount];
+
 private:
     static V store(float* p, V value)
     {
@@ -85,8 +90,25 @@ private:
     float* a_;
     float* b_;
     const int32_t* at_;
-    V valuesA_[kReverbPositionCount];
-    V valuesB_[kReverbPositionCount];
+};
+
+// TapsReadOnce for the small rooms, where T15 trails T11 in line A by `lead` samples, fewer
+// than the group's width, and every other pair of positions lies apart. The later lanes of
+// T15 then read what the earlier lanes of T11 write in the same group: T11's coupling
+// depends only on values as they were at the start of its sample, so it is formed ahead
+// and handed on. Its stores land before T15's, which sequentially come later and win.
+// Lanes adds trailing<lead>(own, ahead): own's first `lead` lanes, then ahead's first ones.
+template <typename Lanes, int32_t lead>
+class TapsReadOnceT15TrailsT11 : public TapsReadOnce<Lanes> {
+public:
+    using V = typename Lanes::Value;
+    TapsReadOnceT15TrailsT11(float* a, float* b, const int32_t* positions, double coupling)
+        : TapsReadOnce<Lanes>(a, b, positions)
+    {
+        using enum ReverbSlot;
+        const V a11 = Lanes::toFloat(this->A(T11) - Lanes::broadcast(coupling) * this->B(T8));
+        this->valuesA_[slotIndex(T15)] = Lanes::template trailing<lead>(this->A(T15), a11);
+    }
 };
 
 // The reverb for the dry inputs xL and xR: the left result reads line A at its taps, the
@@ -142,6 +164,16 @@ template <typename Lanes, typename Taps>
     line.setA(T13, A(T13) + k2 * b14);
 }
 
+// The taps of one group; those for the small rooms also need the coupling gain.
+template <typename Taps>
+Taps makeTaps(float* a, float* b, const int32_t* positions, const ReverbGains& gains)
+{
+    if constexpr (std::is_constructible_v<Taps, float*, float*, const int32_t*, double>)
+        return Taps(a, b, positions, gains.coupling);
+    else
+        return Taps(a, b, positions);
+}
+
 // As many whole groups of Lanes::width samples as count holds, from the positions given
 // for the first sample of the stretch, which must not wrap within it. Returns how many
 // samples it did.
@@ -155,7 +187,8 @@ int32_t runGroups(const float* dryL, const float* dryR, float* outL, float* outR
         // Both dry samples are read before any output is written: they may share memory.
         const V xL = Lanes::load(dryL + s);
         const V xR = Lanes::load(dryR + s);
-        Taps<Lanes> line(reverb->lineA + s, reverb->lineB + s, positions);
+        Taps<Lanes> line =
+            makeTaps<Taps<Lanes>>(reverb->lineA + s, reverb->lineB + s, positions, gains);
         V left;
         V right;
         reverbStep<Lanes>(line, xL, xR, gains, &left, &right);
@@ -175,4 +208,9 @@ int32_t runGroups(const float* dryL, const float* dryR, float* outL, float* outR
 int32_t roomReverbGroupsAvx(ReverbOutput output, const float* dryL, const float* dryR,
                             float* outL, float* outR, int32_t count, const int32_t* positions,
                             const ReverbGains& gains, RoomReverb* reverb);
+// The same where T15 trails T11 by lead (1, 2 or 3) samples and all else lies apart.
+int32_t roomReverbGroupsAvxT15TrailsT11(int32_t lead, ReverbOutput output, const float* dryL,
+                                        const float* dryR, float* outL, float* outR,
+                                        int32_t count, const int32_t* positions,
+                                        const ReverbGains& gains, RoomReverb* reverb);
 #endif

@@ -115,7 +115,8 @@ constexpr float kPitchOneThird = 1.0f / 3.0f;
 class LiteralIdentity : public OnEachPath {};
 
 // Resampling by exactly 1, above and below; the filter off, on and denormal; reverb rings
-// whose positions lie 1 (room 0), 2 (room 0.01) or at least 4 apart. Grains of two
+// whose positions lie 1 (room 0), 2 (room 0.01) or at least 4 apart, and rings where only
+// T15 trails T11, by 1 (room 0.008), 2 (room 0.01) or 3 (room 0.04) samples. Grains of two
 // samples resample onto 3 or 5 positions, windowed or not, filtered or not, with the
 // stretch cleared beyond the resampled positions (pitch 0.85) or not.
 const Settings kGoldenSettings[] = {
@@ -131,6 +132,8 @@ const Settings kGoldenSettings[] = {
     {0.45f, 1.0f / 3.0f, 0.3f, 0.5f, 0.7f},
     {1, 0.1f, 0, 0.4f, 0.95f},
     {0.05f, 0.02f, 1e-15f, 0.75f, 0.01f},
+    {0.2f, 0.35f, 0.5f, 1, 0.008f},
+    {0.3f, 0.6f, 0, 0.25f, 0.04f},
 };
 
 TEST_P(LiteralIdentity, GoldenInputsInEverySetting)
@@ -281,6 +284,8 @@ TEST_P(LiteralIdentity, SoundReturningAfterSilenceDecayedToZeros)
         {0, kPitchOneThird, 0, 1, 0},
         {1, 1, 1, 1, 0.05f},
         {0.5f, 0.1f, 0.2f, 0.75f, 0.12f},
+        {0.2f, 0.35f, 0, 1, 0.03f},
+        {0.3f, 0.6f, 0.1f, 1, 0.01f},
     };
     std::mt19937 random(20261226);
     for (const Settings& s : settings) {
