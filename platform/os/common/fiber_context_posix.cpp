@@ -34,8 +34,10 @@ namespace os {
 
 namespace {
 
-// Host callbacks (automation, begin and end edit) run on this stack too.
-constexpr size_t kStackBytes = size_t(1) << 20;
+// Host callbacks (automation, begin and end edit) run on this stack too, and a host
+// may answer them deep inside its own toolkit: as much as a Linux main thread has.
+// Only the pages a press touches are ever backed by memory.
+constexpr size_t kStackBytes = size_t(8) << 20;
 
 }  // namespace
 
