@@ -46,8 +46,8 @@ public:
     bool open(void* parentWindow) override;
     void close() override;
     void idle() override;
-    // Every key the host passes on counts as handled; the arrows act through the
-    // polling in idle.
+    // Every key the host passes on counts as handled; an arrow it passes on counts as
+    // pressed at the next polling in idle, as one the window saw would.
     int32_t onKeyDown(VstKeyCode& keyCode) override;
     // From the effect, on whichever thread stored the parameter. On the editor's own
     // thread the controls take the value at once; from any other thread, or while
