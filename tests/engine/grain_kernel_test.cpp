@@ -28,20 +28,18 @@ struct Wrap {
     int32_t writePos;
 };
 
-TEST(GrainKernel, GrainLengthRampsUpAfterConstruction)
+// Runs samples 0 to count - 1 through step, one at a time: after each the grain
+// length is lengthAt(sample), and the write position moves on by one except at the
+// listed wraps, where it lands where the wrap says. Every wrap must happen.
+template <size_t wrapCount, typename Step, typename Length>
+void followWrites(WarpEngine* engine, int count, const Wrap (&wraps)[wrapCount], Step step,
+                  Length lengthAt)
 {
-    // The length climbs from 0 by one a sample to the default's 102. Grains of lengths
-    // 1 to 3 are 2 samples long, so the position wraps to 1 after each; from length 4
-    // on it keeps ahead of the grain's end until the length holds at 102; then it wraps
-    // to 51 every 51 samples.
-    const Wrap wraps[] = {{1, 2, 1}, {2, 3, 1}, {103, 102, 51}, {154, 102, 51}};
-    EnginePtr engine = makeEngine(kDefaults);
-    Stereo sample(1);
     int32_t writePos = engine->writePos;
     const Wrap* wrap = wraps;
-    for (int i = 0; i < 160; ++i) {
-        process(engine.get(), Kernel::replacing, sample);
-        EXPECT_EQ(engine->grainLength, std::min(i + 1, 102)) << "sample " << i;
+    for (int i = 0; i < count; ++i) {
+        step(i);
+        EXPECT_EQ(engine->grainLength, lengthAt(i)) << "sample " << i;
         if (wrap != std::end(wraps) && wrap->sample == i) {
             EXPECT_EQ(engine->grainLength, wrap->grainLength) << "sample " << i;
             writePos = wrap++->writePos;
@@ -51,6 +49,20 @@ TEST(GrainKernel, GrainLengthRampsUpAfterConstruction)
         ASSERT_EQ(engine->writePos, writePos) << "sample " << i;
     }
     EXPECT_EQ(wrap, std::end(wraps));
+}
+
+TEST(GrainKernel, GrainLengthRampsUpAfterConstruction)
+{
+    // The length climbs from 0 by one a sample to the default's 102. Grains of lengths
+    // 1 to 3 are 2 samples long, so the position wraps to 1 after each; from length 4
+    // on it keeps ahead of the grain's end until the length holds at 102; then it wraps
+    // to 51 every 51 samples.
+    const Wrap wraps[] = {{1, 2, 1}, {2, 3, 1}, {103, 102, 51}, {154, 102, 51}};
+    EnginePtr engine = makeEngine(kDefaults);
+    Stereo sample(1);
+    followWrites(engine.get(), 160, wraps,
+                 [&](int) { process(engine.get(), Kernel::replacing, sample); },
+                 [](int i) { return float(std::min(i + 1, 102)); });
 }
 
 TEST(GrainKernel, WarpDropShrinksTheGrainTwoSamplesEveryTwo)
@@ -63,20 +75,9 @@ TEST(GrainKernel, WarpDropShrinksTheGrainTwoSamplesEveryTwo)
     // below the length: 498 for 499, 374 for 374, 280 for 281.
     const Wrap wraps[] = {{12, 499, 249}, {137, 374, 187}, {230, 281, 140}};
     setUp(engine.get(), Settings{0.5f, 0.35f, 0, 0, 0.36f});
-    int32_t writePos = engine->writePos;
-    const Wrap* wrap = wraps;
-    for (int i = 0; i < 300; ++i) {
-        process(engine.get(), Kernel::replacing, noise(1, 4 + i, 0.5f));
-        EXPECT_EQ(engine->grainLength, std::max(511 - i, 256)) << "sample " << i;
-        if (wrap != std::end(wraps) && wrap->sample == i) {
-            EXPECT_EQ(engine->grainLength, wrap->grainLength) << "sample " << i;
-            writePos = wrap++->writePos;
-        } else {
-            ++writePos;
-        }
-        ASSERT_EQ(engine->writePos, writePos) << "sample " << i;
-    }
-    EXPECT_EQ(wrap, std::end(wraps));
+    followWrites(engine.get(), 300, wraps,
+                 [&](int i) { process(engine.get(), Kernel::replacing, noise(1, 4 + i, 0.5f)); },
+                 [](int i) { return float(std::max(511 - i, 256)); });
 }
 
 // Warp 0, Pitch 1/3, Filter 0 and no reverb: grains of two samples pass unchanged, two

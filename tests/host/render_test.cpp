@@ -482,14 +482,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 class PlughostRenderStop : public ::testing::TestWithParam<int> {};
 
-// A user's Ctrl+C, a kill, or the terminal going away (an ssh session ending): the
-// run stops, says so, and leaves no temporary file behind.
-TEST_P(PlughostRenderStop, LeavesNoPartialFile) {
-    const std::filesystem::path dir = freshTestDir();
-    writeAudio(dir / "in.wav", stereoInput(64 * 5000));  // 5000 blocks of 2 ms each
-    ChildProcess render({PLUGHOST_PATH, "render", TEST_GAIN_SLOW_PLUGIN, (dir / "in.wav").string(),
-                         (dir / "out.wav").string(), "--block", "64"},
-                        dir / "logs");
+// Whether a render's temporary file appears in dir within a minute: the run has
+// started writing.
+bool waitForPartialFile(const std::filesystem::path& dir) {
     const auto partialExists = [&] {
         for (const std::string& name : filesIn(dir)) {
             if (name.find(".partial") != std::string::npos) return true;
@@ -499,7 +494,18 @@ TEST_P(PlughostRenderStop, LeavesNoPartialFile) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!partialExists() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(partialExists()) << render.err();
+    return partialExists();
+}
+
+// A user's Ctrl+C, a kill, or the terminal going away (an ssh session ending): the
+// run stops, says so, and leaves no temporary file behind.
+TEST_P(PlughostRenderStop, LeavesNoPartialFile) {
+    const std::filesystem::path dir = freshTestDir();
+    writeAudio(dir / "in.wav", stereoInput(64 * 5000));  // 5000 blocks of 2 ms each
+    ChildProcess render({PLUGHOST_PATH, "render", TEST_GAIN_SLOW_PLUGIN, (dir / "in.wav").string(),
+                         (dir / "out.wav").string(), "--block", "64"},
+                        dir / "logs");
+    ASSERT_TRUE(waitForPartialFile(dir)) << render.err();
     render.sendSignal(GetParam());
     const ProcessResult result = render.wait(std::chrono::seconds(60));
     EXPECT_EQ(result.exitCode, 1) << result.err;
@@ -543,16 +549,7 @@ TEST_P(PlughostRenderStop, EndsAStalledRead) {
     const int writer = open((dir / "in.wav").c_str(), O_WRONLY);
     ASSERT_GE(writer, 0) << strerror(errno);
     ASSERT_EQ(write(writer, whole.data(), 44 + 4000), 4044);
-    const auto partialExists = [&] {
-        for (const std::string& name : filesIn(dir)) {
-            if (name.find(".partial") != std::string::npos) return true;
-        }
-        return false;
-    };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!partialExists() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(partialExists()) << render.err();
+    ASSERT_TRUE(waitForPartialFile(dir)) << render.err();
     render.sendSignal(GetParam());
     const ProcessResult result = render.wait(std::chrono::seconds(20));
     close(writer);

@@ -77,43 +77,29 @@ TEST(AudioPath, SampleRateChangesBetweenBlocksChangeNoOutput)
     EXPECT_TRUE(output == expected);
 }
 
-TEST(AudioPath, TwoStoresBeforeABlockMakeOneSetUp)
+TEST(AudioPath, StoresUndoneBeforeABlockLeaveTheRoomAlone)
 {
-    // A room-size change clears the reverb; two stores that end at the old value
-    // must leave the tail alone, which only one set-up per block does.
+    // A room-size change clears the reverb. The room size moved away and back before a
+    // block, with nothing or a rate change between the stores: the next block sees the
+    // old value, so the tail must be left alone, which only one set-up per block from
+    // the values that block sees does.
     const StereoBuffer input = makeTestSignal(kHalfSecond);
     auto steady = newEffect();
     const StereoBuffer expected = render(*steady, input, EntryPoint::Replacing, fixedBlocks(1024));
 
-    auto nudged = newEffect();
-    const StereoBuffer output =
-        render(*nudged, input, EntryPoint::Replacing, fixedBlocks(1024), [&](size_t start) {
-            if (start == 8192) {
-                nudged->setParameter(4, 0.9f);
-                nudged->setParameter(4, 0.36f);
-            }
-        });
-    EXPECT_TRUE(output == expected);
-}
-
-TEST(AudioPath, ASampleRateBetweenTwoStoresSetsUpNothingOfThem)
-{
-    // The room size moved away and back around a rate change: the next block sees the
-    // old value, so the room must not have been cleared on the way.
-    const StereoBuffer input = makeTestSignal(kHalfSecond);
-    auto steady = newEffect();
-    const StereoBuffer expected = render(*steady, input, EntryPoint::Replacing, fixedBlocks(1024));
-
-    auto nudged = newEffect();
-    const StereoBuffer output =
-        render(*nudged, input, EntryPoint::Replacing, fixedBlocks(1024), [&](size_t start) {
-            if (start == 8192) {
-                nudged->setParameter(4, 0.9f);
-                nudged->dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
-                nudged->setParameter(4, 0.36f);
-            }
-        });
-    EXPECT_TRUE(output == expected);
+    for (const bool rateBetween : {false, true}) {
+        auto nudged = newEffect();
+        const StereoBuffer output =
+            render(*nudged, input, EntryPoint::Replacing, fixedBlocks(1024), [&](size_t start) {
+                if (start == 8192) {
+                    nudged->setParameter(4, 0.9f);
+                    if (rateBetween) nudged->dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
+                    nudged->setParameter(4, 0.36f);
+                }
+            });
+        EXPECT_TRUE(output == expected) << (rateBetween ? "a sample rate" : "nothing")
+                                        << " between the stores";
+    }
 }
 
 TEST(AudioPath, OutputDoesNotDependOnBlockSizes)
