@@ -268,6 +268,12 @@ TEST_F(Hosting, ArrowKeysTheHostPassesOnStepOncePerPress) {
     XDestroyWindow(display, top);
 }
 
+// A host call that waited for the drag's release would take the whole hold (two
+// seconds here); one that returns at once takes a few milliseconds, more under a
+// sanitizer on a busy machine. The bound tells the two apart without timing the
+// machine; the figures themselves are recorded as properties.
+constexpr int kWaitedForTheDragMs = 500;
+
 // The editor's own window inside the window the host gave it.
 Window frameWindowIn(Display* display, Window parent) {
     Window root = 0, above = 0, *children = nullptr;
@@ -338,7 +344,7 @@ TEST_F(Hosting, ADragHeldForTwoSecondsHoldsNoIdleCallAndAnotherEditorKeepsRunnin
     const auto longestMs = std::chrono::duration_cast<std::chrono::milliseconds>(longest).count();
     RecordProperty("longest_idle_ms", int(longestMs));
     RecordProperty("idle_calls", 2 * idles);
-    EXPECT_LT(longestMs, 50) << "the longest idle call, of " << 2 * idles;
+    EXPECT_LT(longestMs, kWaitedForTheDragMs) << "the longest idle call, of " << 2 * idles;
     EXPECT_TRUE(heldWhenSet) << "the drag was still held when the host set the other's value";
     EXPECT_TRUE(otherRedrawn) << "the other editor showed the host's value during the drag";
     EXPECT_EQ(host.beginEdits(), 1);
@@ -378,7 +384,8 @@ TEST_F(Hosting, ClosingTheEditorOrTheEffectDuringADragEndsIt) {
         }
         const auto before = std::chrono::steady_clock::now();
         effect.dispatch(effEditClose);
-        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(50));
+        EXPECT_LT(std::chrono::steady_clock::now() - before,
+                  std::chrono::milliseconds(kWaitedForTheDragMs));
         EXPECT_EQ(effect.endEdits(), 1);
         hosting::xdotool("mouseup 1");
         EXPECT_EQ(frameWindowIn(display, top), 0u) << "the editor's window is gone";
