@@ -52,10 +52,12 @@ public:
 // Throws HostError for a missing or unreadable file and UsageError for options
 // this build does not offer.
 std::unique_ptr<AudioReader> openAudioReader(const std::string& path, const AudioFileOptions& options);
-// Writes into an open file (a temporary beside the output); displayPath names it in errors.
+// Writes into an open file (a temporary beside the output); displayPath names it in
+// errors. A file that is to be synced when complete (it replaces one) has the disk
+// started on each write, so that the sync waits for little more than the last one.
 std::unique_ptr<AudioWriter> openAudioWriter(std::FILE* file, const std::string& displayPath,
                                              const AudioStreamInfo& input, int channels,
-                                             const AudioFileOptions& options);
+                                             const AudioFileOptions& options, bool syncedWhenComplete);
 // The format of a new file that no input decides: 24-bit WAV natively, raw float
 // on the Windows build.
 AudioStreamInfo newFileFormat(int channels, int sampleRate, int64_t frames);

@@ -67,7 +67,7 @@ std::unique_ptr<AudioReader> openAudioReader(const std::string& path, const Audi
 
 std::unique_ptr<AudioWriter> openAudioWriter(std::FILE* file, const std::string& displayPath,
                                              const AudioStreamInfo& /*input*/, int /*channels*/,
-                                             const AudioFileOptions& /*options*/) {
+                                             const AudioFileOptions& /*options*/, bool /*syncedWhenComplete*/) {
     return std::make_unique<RawWriter>(file, displayPath);
 }
 

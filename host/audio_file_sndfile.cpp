@@ -79,8 +79,9 @@ private:
 
 class SndfileWriter : public AudioWriter {
 public:
-    SndfileWriter(std::FILE* file, const std::string& displayPath, int format, int channels, int sampleRate)
-        : displayPath_(displayPath), format_(format), fd_(fileno(file)) {
+    SndfileWriter(std::FILE* file, const std::string& displayPath, int format, int channels, int sampleRate,
+                  bool writeBehind)
+        : displayPath_(displayPath), format_(format), fd_(fileno(file)), writeBehind_(writeBehind) {
         SF_INFO sfInfo{};
         sfInfo.format = format;
         sfInfo.channels = channels;
@@ -96,16 +97,13 @@ public:
     void write(const float* interleaved, int64_t frames) override {
         if (sf_writef_float(file_, interleaved, frames) != frames)
             throw HostError("cannot write '" + displayPath_ + "': " + sf_strerror(file_));
-        // The disk starts on what is written while the rest renders, so that the
-        // sync which completes the file waits for little more than the last chunk.
-        sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+        if (writeBehind_) sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
     }
     bool keepsNonFinite() const override {
         const int subtype = format_ & SF_FORMAT_SUBMASK;
         return subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE;
     }
     void finish() override {
-        sf_write_sync(file_);
         const int status = sf_close(file_);
         file_ = nullptr;
         if (status != 0) throw HostError("cannot write '" + displayPath_ + "': " + sf_error_number(status));
@@ -116,6 +114,7 @@ private:
     std::string displayPath_;
     int format_;
     int fd_;
+    bool writeBehind_;
 };
 
 }  // namespace
@@ -127,9 +126,10 @@ std::unique_ptr<AudioReader> openAudioReader(const std::string& path, const Audi
 
 std::unique_ptr<AudioWriter> openAudioWriter(std::FILE* file, const std::string& displayPath,
                                              const AudioStreamInfo& input, int channels,
-                                             const AudioFileOptions& options) {
+                                             const AudioFileOptions& options, bool syncedWhenComplete) {
     const int format = chooseOutputFormat(input, channels, options.format);
-    return std::make_unique<SndfileWriter>(file, displayPath, format, channels, input.sampleRate);
+    return std::make_unique<SndfileWriter>(file, displayPath, format, channels, input.sampleRate,
+                                           syncedWhenComplete);
 }
 
 int outputFileChannels(int pluginOutputs) { return pluginOutputs; }

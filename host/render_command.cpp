@@ -105,7 +105,7 @@ int runRenderCommand(const std::vector<std::string>& args) {
     const int outputChannels = outputFileChannels(effect.numOutputs);
     TemporaryOutput output(outputPath);
     const std::unique_ptr<AudioWriter> writer =
-        openAudioWriter(output.file(), outputPath, input, outputChannels, fileOptions);
+        openAudioWriter(output.file(), outputPath, input, outputChannels, fileOptions, output.replacesFile());
 
     plugin.setSampleRateAndBlockSize(static_cast<float>(input.sampleRate), static_cast<int32_t>(settings.blockFrames));
     if (program) plugin.dispatch(effSetProgram, 0, *program);

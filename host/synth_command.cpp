@@ -83,7 +83,8 @@ int runSynthCommand(const std::vector<std::string>& args) {
     const int64_t frameCount = static_cast<int64_t>(frames.size() / kChannels);
     const AudioStreamInfo format = newFileFormat(kChannels, rate, frameCount);
     TemporaryOutput output(outputPath);
-    const auto writer = openAudioWriter(output.file(), outputPath, format, kChannels, AudioFileOptions{});
+    const auto writer = openAudioWriter(output.file(), outputPath, format, kChannels, AudioFileOptions{},
+                                        output.replacesFile());
     writer->write(frames.data(), frameCount);
     writer->finish();
     output.commit();

@@ -22,6 +22,10 @@ public:
     TemporaryOutput& operator=(const TemporaryOutput&) = delete;
 
     std::FILE* file() const { return file_; }
+    // Whether a file already at the path is to be replaced: its content must then be
+    // safe on disk before the new one takes its name, since a system crash between
+    // the rename and the write-back would lose both. A new file loses nothing.
+    bool replacesFile() const { return replacesFile_; }
     // Closes the file and renames it to the final path, replacing what was there.
     void commit();
 
@@ -30,5 +34,6 @@ private:
     std::string targetPath_;     // the file that is replaced: the end of any links
     std::string temporaryPath_;  // empty when writing in place
     std::FILE* file_ = nullptr;
+    bool replacesFile_ = false;
     bool committed_ = false;
 };

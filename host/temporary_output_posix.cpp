@@ -78,6 +78,7 @@ TemporaryOutput::TemporaryOutput(const std::string& finalPath)
     const int fd = mkstemp(name.data());
     if (fd < 0) throw HostError("cannot create '" + finalPath + "': " + std::strerror(errno));
     temporaryPath_ = name.data();
+    replacesFile_ = existing.has_value();
     // mkstemp makes the file private; the result gets the permissions and, where
     // allowed, the owner of the file it replaces, or those of any new file.
     if (existing) {
@@ -100,6 +101,8 @@ TemporaryOutput::~TemporaryOutput() {
 }
 
 void TemporaryOutput::commit() {
+    if (replacesFile_ && (std::fflush(file_) != 0 || fsync(fileno(file_)) != 0))
+        throw HostError("cannot write '" + finalPath_ + "': " + std::strerror(errno));
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
     if (!closed) throw HostError("cannot write '" + finalPath_ + "': " + std::strerror(errno));

@@ -69,6 +69,7 @@ TemporaryOutput::TemporaryOutput(const std::string& finalPath) : finalPath_(fina
         }
         temporaryPath_ = candidate;
     }
+    replacesFile_ = attributes != INVALID_FILE_ATTRIBUTES;
     if (file_ == nullptr) throw HostError("cannot create '" + finalPath + "'");
 }
 

@@ -429,6 +429,31 @@ TEST(PlughostRenderOutput, KeepsReadOnlyFilesAndPermissions) {
     EXPECT_THAT(filesIn(dir), ElementsAre("in.wav", "new.wav", "private.wav", "read-only.wav"));
 }
 
+// A file replaced is on disk before the new one takes its name, since a crash between
+// the rename and the write-back would lose both; a new file risks nothing and is not
+// held up by the disk. Seen in the render's system calls.
+TEST(PlughostRenderOutput, SyncsOnlyAFileItReplacesAndBeforeTheRename) {
+    const std::filesystem::path dir = freshTestDir();
+    writeAudio(dir / "in.wav", stereoInput(1000));
+    const auto syncsAndRenames = [&](const std::filesystem::path& output) {
+        const std::filesystem::path log = dir / "calls.txt";
+        std::vector<std::string> argv{"/usr/bin/strace", "-f", "-qq", "-e", "trace=fsync,fdatasync,rename,renameat,renameat2",
+                                      "-e", "signal=none", "-o", log.string(), PLUGHOST_PATH};
+        const std::vector<std::string> args = renderArgs(dir / "in.wav", output);
+        argv.insert(argv.end(), args.begin(), args.end());
+        const ProcessResult result = runProcess(argv);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        std::string calls;
+        for (const std::string& line : lines(readTextFile(log))) {
+            if (line.find("sync(") != std::string::npos) calls += "sync ";
+            if (line.find("rename") != std::string::npos && line.find("= 0") != std::string::npos) calls += "rename ";
+        }
+        return calls;
+    };
+    EXPECT_EQ(syncsAndRenames(dir / "new.wav"), "rename ");
+    EXPECT_EQ(syncsAndRenames(dir / "new.wav"), "sync rename ");
+}
+
 struct NonFiniteCase {
     const char* what;
     std::vector<std::string> options;
