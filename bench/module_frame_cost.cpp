@@ -37,18 +37,20 @@ constexpr Setting kSettings[] = {
     {"warp_zero", {0.0f, 1.0f, 1.0f, 1.0f, 0.0f}},
 };
 
+// The replacing call leaves the dry signal in its inputs, so each block's input is
+// copied afresh from the noise, as a host hands over new input every block.
 struct Buffers {
-    std::vector<float> inL, inR, outL, outR;
+    std::vector<float> noiseL, noiseR, inL, inR, outL, outR;
     float* inputs[2];
     float* outputs[2];
 
-    Buffers() : inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock)
+    Buffers() : noiseL(kBlock), noiseR(kBlock), inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock)
     {
         std::mt19937 random(7);
         std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
         for (int32_t i = 0; i < kBlock; ++i) {
-            inL[size_t(i)] = noise(random);
-            inR[size_t(i)] = noise(random);
+            noiseL[size_t(i)] = noise(random);
+            noiseR[size_t(i)] = noise(random);
         }
         inputs[0] = inL.data();
         inputs[1] = inR.data();
@@ -60,8 +62,11 @@ struct Buffers {
 double secondsFor(AEffect& effect, Buffers& buffers, int blocks)
 {
     const auto started = std::chrono::steady_clock::now();
-    for (int b = 0; b < blocks; ++b)
+    for (int b = 0; b < blocks; ++b) {
+        std::copy(buffers.noiseL.begin(), buffers.noiseL.end(), buffers.inL.begin());
+        std::copy(buffers.noiseR.begin(), buffers.noiseR.end(), buffers.inR.begin());
         effect.processReplacing(&effect, buffers.inputs, buffers.outputs, kBlock);
+    }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
