@@ -172,14 +172,30 @@ struct Shifted {
     }
 };
 
-// How the samples of a block are grouped: the widest group the positions allow, and where
-// T15 trails T11 closely, by how much, for groups of four in AVX.
+constexpr int32_t kAvx512Width = 8;
+
+// How the samples of a block are grouped: the widest group the positions allow (eight only
+// in AVX-512), and where T15 trails T11 closely, by how much, for groups of four in AVX.
 struct Grouping {
     int32_t width;
     int32_t t15Trail;
 };
 
-// A stretch of samples: in groups as wide as the ring allows, the rest one by one.
+using Groups = int32_t (*)(const float* dryL, const float* dryR, float* outL, float* outR,
+                           int32_t count, const int32_t* positions, const ReverbGains& gains,
+                           RoomReverb* reverb);
+
+#if WARPFX_ENGINE_AVX
+template <ReverbOutput output>
+int32_t avxGroups(const float* dryL, const float* dryR, float* outL, float* outR, int32_t count,
+                  const int32_t* positions, const ReverbGains& gains, RoomReverb* reverb)
+{
+    return roomReverbGroupsAvx(output, dryL, dryR, outL, outR, count, positions, gains, reverb);
+}
+#endif
+
+// A stretch of samples: in groups as wide as the ring allows, each narrower kind of group
+// taking over where the wider one left off, the rest one by one.
 template <ReverbOutput output>
 void runStretch(const float* dryL, const float* dryR, float* outL, float* outR, int32_t count,
                 const int32_t* positions, const ReverbGains& gains, Grouping grouping,
@@ -187,34 +203,32 @@ void runStretch(const float* dryL, const float* dryR, float* outL, float* outR, 
 {
     int32_t done = 0;
 #if WARPFX_ENGINE_AVX
+    if (grouping.width >= kAvx512Width)
+        done = roomReverbGroupsAvx512(output, dryL, dryR, outL, outR, count, positions, gains,
+                                      reverb);
     if (grouping.t15Trail != 0)
         done = roomReverbGroupsAvxT15TrailsT11(grouping.t15Trail, output, dryL, dryR, outL, outR,
                                                count, positions, gains, reverb);
 #endif
-    if (grouping.width >= FourLanes::width) {
+    const auto next = [&](Groups groups) {
+        const Shifted at(positions, done);
+        done += groups(dryL + done, dryR + done, outL + done, outR + done, count - done,
+                       at.positions, gains, reverb);
+    };
+    if (grouping.width >= FourLanes::width && count - done >= FourLanes::width) {
 #if WARPFX_ENGINE_AVX
         if (avx)
-            done = roomReverbGroupsAvx(output, dryL, dryR, outL, outR, count, positions, gains,
-                                       reverb);
+            next(avxGroups<output>);
         else
 #else
         static_cast<void>(avx);
 #endif
-            done = runGroups<FourLanes, TapsReadOnce, output>(dryL, dryR, outL, outR, count,
-                                                              positions, gains, reverb);
+            next(runGroups<FourLanes, TapsReadOnce, output>);
     }
-    if (grouping.width >= TwoLanes::width && count - done >= TwoLanes::width) {
-        const Shifted at(positions, done);
-        done += runGroups<TwoLanes, TapsReadOnce, output>(dryL + done, dryR + done, outL + done,
-                                                          outR + done, count - done, at.positions,
-                                                          gains, reverb);
-    }
-    if (done < count) {
-        const Shifted at(positions, done);
-        runGroups<OneLane, TapsReadEachTime, output>(dryL + done, dryR + done, outL + done,
-                                                     outR + done, count - done, at.positions,
-                                                     gains, reverb);
-    }
+    if (grouping.width >= TwoLanes::width && count - done >= TwoLanes::width)
+        next(runGroups<TwoLanes, TapsReadOnce, output>);
+    if (done < count)
+        next(runGroups<OneLane, TapsReadEachTime, output>);
 }
 
 // The widest group of neighbouring samples that the positions and the paths allow.
@@ -222,6 +236,8 @@ Grouping grouping(const int32_t* positions, int32_t last, int32_t count,
                   const WarpEnginePaths& paths)
 {
     const int32_t widest = std::min(paths.widestReverbGroup, count);
+    if (widest >= kAvx512Width && positionsApart(positions, last, kAvx512Width))
+        return {kAvx512Width, 0};
     if (widest >= FourLanes::width && positionsApart(positions, last, FourLanes::width))
         return {FourLanes::width, 0};
     const bool pairs =

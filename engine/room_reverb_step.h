@@ -213,4 +213,9 @@ int32_t roomReverbGroupsAvxT15TrailsT11(int32_t lead, ReverbOutput output, const
                                         const float* dryR, float* outL, float* outR,
                                         int32_t count, const int32_t* positions,
                                         const ReverbGains& gains, RoomReverb* reverb);
+// runGroups eight samples wide in AVX-512 registers, taps read once; only for processors
+// that have AVX-512.
+int32_t roomReverbGroupsAvx512(ReverbOutput output, const float* dryL, const float* dryR,
+                               float* outL, float* outR, int32_t count, const int32_t* positions,
+                               const ReverbGains& gains, RoomReverb* reverb);
 #endif
