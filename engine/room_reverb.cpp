@@ -74,15 +74,16 @@ bool positionsApart(const int32_t* positions, int32_t last, int32_t width, int s
     return true;
 }
 
-// In rooms below about 0.05 the one pair closer than four samples is mostly T11 just
-// ahead of T15; groups of four then still run in AVX, with T11's writes handed on to T15.
-// Returns by how much T11 leads, or 0 where that does not apply.
-int32_t t15TrailsT11(const int32_t* positions, int32_t last)
+// In small rooms the one pair closer than the group's width is mostly T11 just ahead of
+// T15: below about 0.05 for groups of four, below about 0.007 for pairs. Such groups still
+// run, with T11's writes handed on to T15. Returns by how much T11 leads, or 0 where
+// that does not apply.
+int32_t t15TrailsT11(const int32_t* positions, int32_t last, int32_t width)
 {
     constexpr int t11 = slotIndex(ReverbSlot::T11);
     constexpr int t15 = slotIndex(ReverbSlot::T15);
     const int32_t lead = ahead(positions, t11, t15, last + 1);
-    if (lead < 1 || lead > 3 || !positionsApart(positions, last, 4, t11, t15))
+    if (lead < 1 || lead >= width || !positionsApart(positions, last, width, t11, t15))
         return 0;
     return lead;
 }
@@ -119,7 +120,16 @@ struct TwoLanes {
     // The value as the float it is stored as.
     static Value toFloat(Value v) { return {_mm_cvtps_pd(_mm_cvtpd_ps(v.v))}; }
     static Value negate(Value v) { return {_mm_xor_pd(v.v, _mm_set1_pd(-0.0))}; }
+    template <int32_t lead>
+    static Value trailing(Value own, Value ahead)
+    {
+        static_assert(lead == 1, "a pair trails by one sample only");
+        return {_mm_unpacklo_pd(own.v, ahead.v)};
+    }
 };
+
+template <typename Lanes>
+using TrailsByOne = TapsReadOnceT15TrailsT11<Lanes, 1>;
 
 // Four neighbouring samples as two independent pairs, which keeps twice as many
 // additions in flight.
@@ -175,10 +185,12 @@ struct Shifted {
 constexpr int32_t kAvx512Width = 8;
 
 // How the samples of a block are grouped: the widest group the positions allow (eight only
-// in AVX-512), and where T15 trails T11 closely, by how much, for groups of four in AVX.
+// in AVX-512), and where T15 trails T11 closely, by how much, for groups of four in AVX,
+// and whether pairs run with T15 one behind T11.
 struct Grouping {
     int32_t width;
     int32_t t15Trail;
+    bool pairsT15TrailsT11;
 };
 
 using Groups = int32_t (*)(const float* dryL, const float* dryR, float* outL, float* outR,
@@ -225,6 +237,8 @@ void runStretch(const float* dryL, const float* dryR, float* outL, float* outR, 
 #endif
             next(runGroups<FourLanes, TapsReadOnce, output>);
     }
+    if (grouping.pairsT15TrailsT11 && count - done >= TwoLanes::width)
+        next(runGroups<TwoLanes, TrailsByOne, output>);
     if (grouping.width >= TwoLanes::width && count - done >= TwoLanes::width)
         next(runGroups<TwoLanes, TapsReadOnce, output>);
     if (done < count)
@@ -237,13 +251,16 @@ Grouping grouping(const int32_t* positions, int32_t last, int32_t count,
 {
     const int32_t widest = std::min(paths.widestReverbGroup, count);
     if (widest >= kAvx512Width && positionsApart(positions, last, kAvx512Width))
-        return {kAvx512Width, 0};
+        return {kAvx512Width, 0, false};
     if (widest >= FourLanes::width && positionsApart(positions, last, FourLanes::width))
-        return {FourLanes::width, 0};
-    const bool pairs =
-        widest >= TwoLanes::width && positionsApart(positions, last, TwoLanes::width);
+        return {FourLanes::width, 0, false};
     const bool fourInAvx = paths.avx && widest >= FourLanes::width;
-    return {pairs ? TwoLanes::width : 1, fourInAvx ? t15TrailsT11(positions, last) : 0};
+    const int32_t t15Trail = fourInAvx ? t15TrailsT11(positions, last, FourLanes::width) : 0;
+    if (widest < TwoLanes::width)
+        return {1, t15Trail, false};
+    if (positionsApart(positions, last, TwoLanes::width))
+        return {TwoLanes::width, t15Trail, false};
+    return {1, t15Trail, t15TrailsT11(positions, last, TwoLanes::width) != 0};
 }
 
 template <ReverbOutput output>
