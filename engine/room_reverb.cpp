@@ -54,38 +54,38 @@ int32_t ahead(const int32_t* positions, int j, int k, int32_t ring)
     return distance < 0 ? distance + ring : distance;
 }
 
-// The samples of a group of `width` neighbours touch disjoint memory when no two of the
-// seventeen positions lie closer than `width` on the ring, leaving out the pair (skipJ,
-// skipK) if given; then, and only then, the group may be computed side by side with every tap
-// read once. The distances on the ring never change between resizes.
-bool positionsApart(const int32_t* positions, int32_t last, int32_t width, int skipJ = -1,
-                    int skipK = -1)
-{
-    const int32_t ring = last + 1;
-    for (int j = 0; j < kReverbPositionCount; ++j) {
-        for (int k = j + 1; k < kReverbPositionCount; ++k) {
-            if (j == skipJ && k == skipK)
-                continue;
-            const int32_t distance = ahead(positions, j, k, ring);
-            if (distance < width || ring - distance < width)
-                return false;
-        }
-    }
-    return true;
-}
+// How the seventeen positions lie on the ring, which stays so between resizes: how far
+// T11 leads T15, and the least distance between any other two. The samples of a group of
+// `width` neighbours touch disjoint memory when no two positions lie closer than `width`;
+// then, and only then, the group may be computed side by side with every tap read once.
+struct Spacing {
+    int32_t lead;
+    int32_t others;
+    int32_t ring;
 
-// In small rooms the one pair closer than the group's width is mostly T11 just ahead of
-// T15: below about 0.05 for groups of four, below about 0.007 for pairs. Such groups still
-// run, with T11's writes handed on to T15. Returns by how much T11 leads, or 0 where
-// that does not apply.
-int32_t t15TrailsT11(const int32_t* positions, int32_t last, int32_t width)
+    bool apart(int32_t width) const
+    {
+        return others >= width && lead >= width && ring - lead >= width;
+    }
+    // In small rooms the one pair closer than a group's width is mostly T11 just ahead of
+    // T15; such groups still run, with T11's writes handed on to T15.
+    bool t15Trails(int32_t width) const { return others >= width && lead >= 1 && lead < width; }
+};
+
+Spacing spacingOf(const int32_t* positions, int32_t last)
 {
     constexpr int t11 = slotIndex(ReverbSlot::T11);
     constexpr int t15 = slotIndex(ReverbSlot::T15);
-    const int32_t lead = ahead(positions, t11, t15, last + 1);
-    if (lead < 1 || lead >= width || !positionsApart(positions, last, width, t11, t15))
-        return 0;
-    return lead;
+    const int32_t ring = last + 1;
+    int32_t others = ring;
+    for (int j = 0; j < kReverbPositionCount; ++j) {
+        for (int k = j + 1; k < kReverbPositionCount; ++k) {
+            const int32_t distance = ahead(positions, j, k, ring);
+            if (j != t11 || k != t15)
+                others = std::min(others, std::min(distance, ring - distance));
+        }
+    }
+    return {ahead(positions, t11, t15, ring), others, ring};
 }
 
 // One sample alone, in double arithmetic.
@@ -184,83 +184,58 @@ struct Shifted {
 
 constexpr int32_t kAvx512Width = 8;
 
-// How the samples of a block are grouped: the widest group the positions allow (eight only
-// in AVX-512), and where T15 trails T11 closely, by how much, for groups of four in AVX,
-// and whether pairs run with T15 one behind T11.
-struct Grouping {
-    int32_t width;
-    int32_t t15Trail;
-    bool pairsT15TrailsT11;
-};
-
-using Groups = int32_t (*)(const float* dryL, const float* dryR, float* outL, float* outR,
-                           int32_t count, const int32_t* positions, const ReverbGains& gains,
-                           RoomReverb* reverb);
-
-#if WARPFX_ENGINE_AVX
-template <ReverbOutput output>
-int32_t avxGroups(const float* dryL, const float* dryR, float* outL, float* outR, int32_t count,
-                  const int32_t* positions, const ReverbGains& gains, RoomReverb* reverb)
-{
-    return roomReverbGroupsAvx(output, dryL, dryR, outL, outR, count, positions, gains, reverb);
-}
-#endif
-
-// A stretch of samples: in groups as wide as the ring allows, each narrower kind of group
-// taking over where the wider one left off, the rest one by one.
+// A stretch of samples: in groups as wide as the ring and the paths allow, each narrower
+// kind of group taking over where the wider one left off, the rest one by one.
 template <ReverbOutput output>
 void runStretch(const float* dryL, const float* dryR, float* outL, float* outR, int32_t count,
-                const int32_t* positions, const ReverbGains& gains, Grouping grouping,
-                bool avx, RoomReverb* reverb)
+                const int32_t* positions, const ReverbGains& gains, const Spacing& spacing,
+                const WarpEnginePaths& paths, RoomReverb* reverb)
 {
     int32_t done = 0;
-#if WARPFX_ENGINE_AVX
-    if (grouping.width >= kAvx512Width)
-        done = roomReverbGroupsAvx512(output, dryL, dryR, outL, outR, count, positions, gains,
-                                      reverb);
-    if (grouping.t15Trail != 0)
-        done = roomReverbGroupsAvxT15TrailsT11(grouping.t15Trail, output, dryL, dryR, outL, outR,
-                                               count, positions, gains, reverb);
-#endif
-    const auto next = [&](Groups groups) {
+    const auto fits = [&](int32_t width) {
+        return paths.widestReverbGroup >= width && count - done >= width;
+    };
+    const auto next = [&](auto groups) {
         const Shifted at(positions, done);
         done += groups(dryL + done, dryR + done, outL + done, outR + done, count - done,
-                       at.positions, gains, reverb);
+                       at.positions);
     };
-    if (grouping.width >= FourLanes::width && count - done >= FourLanes::width) {
 #if WARPFX_ENGINE_AVX
-        if (avx)
-            next(avxGroups<output>);
-        else
-#else
-        static_cast<void>(avx);
+    if (fits(kAvx512Width) && spacing.apart(kAvx512Width))
+        next([&](auto... part) { return roomReverbGroupsAvx512(output, part..., gains, reverb); });
+    else if (fits(kAvx512Width) && spacing.t15Trails(kAvx512Width))
+        next([&](auto... part) {
+            return roomReverbGroupsAvx512T15TrailsT11(spacing.lead, output, part..., gains, reverb);
+        });
 #endif
-            next(runGroups<FourLanes, TapsReadOnce, output>);
+    if (fits(FourLanes::width) && spacing.apart(FourLanes::width)) {
+#if WARPFX_ENGINE_AVX
+        if (paths.avx)
+            next([&](auto... part) { return roomReverbGroupsAvx(output, part..., gains, reverb); });
+        else
+#endif
+            next([&](auto... part) {
+                return runGroups<FourLanes, TapsReadOnce, output>(part..., gains, reverb);
+            });
     }
-    if (grouping.pairsT15TrailsT11 && count - done >= TwoLanes::width)
-        next(runGroups<TwoLanes, TrailsByOne, output>);
-    if (grouping.width >= TwoLanes::width && count - done >= TwoLanes::width)
-        next(runGroups<TwoLanes, TapsReadOnce, output>);
+#if WARPFX_ENGINE_AVX
+    else if (fits(FourLanes::width) && paths.avx && spacing.t15Trails(FourLanes::width))
+        next([&](auto... part) {
+            return roomReverbGroupsAvxT15TrailsT11(spacing.lead, output, part..., gains, reverb);
+        });
+#endif
+    if (fits(TwoLanes::width) && spacing.apart(TwoLanes::width))
+        next([&](auto... part) {
+            return runGroups<TwoLanes, TapsReadOnce, output>(part..., gains, reverb);
+        });
+    else if (fits(TwoLanes::width) && spacing.t15Trails(TwoLanes::width))
+        next([&](auto... part) {
+            return runGroups<TwoLanes, TrailsByOne, output>(part..., gains, reverb);
+        });
     if (done < count)
-        next(runGroups<OneLane, TapsReadEachTime, output>);
-}
-
-// The widest group of neighbouring samples that the positions and the paths allow.
-Grouping grouping(const int32_t* positions, int32_t last, int32_t count,
-                  const WarpEnginePaths& paths)
-{
-    const int32_t widest = std::min(paths.widestReverbGroup, count);
-    if (widest >= kAvx512Width && positionsApart(positions, last, kAvx512Width))
-        return {kAvx512Width, 0, false};
-    if (widest >= FourLanes::width && positionsApart(positions, last, FourLanes::width))
-        return {FourLanes::width, 0, false};
-    const bool fourInAvx = paths.avx && widest >= FourLanes::width;
-    const int32_t t15Trail = fourInAvx ? t15TrailsT11(positions, last, FourLanes::width) : 0;
-    if (widest < TwoLanes::width)
-        return {1, t15Trail, false};
-    if (positionsApart(positions, last, TwoLanes::width))
-        return {TwoLanes::width, t15Trail, false};
-    return {1, t15Trail, t15TrailsT11(positions, last, TwoLanes::width) != 0};
+        next([&](auto... part) {
+            return runGroups<OneLane, TapsReadEachTime, output>(part..., gains, reverb);
+        });
 }
 
 template <ReverbOutput output>
@@ -276,11 +251,11 @@ void run(const float* dryL, const float* dryR, float* outL, float* outR, int32_t
     std::copy(reverb->taps, reverb->taps + kRoomReverbTapCount, positions + 1);
 
     const WarpEnginePaths paths = warpEnginePathsInUse();
-    const Grouping groups = grouping(positions, last, count, paths);
+    const Spacing spacing = spacingOf(positions, last);
     for (int32_t done = 0; done < count;) {
         const int32_t stretch = samplesBeforeWrap(positions, last, count - done);
         runStretch<output>(dryL + done, dryR + done, outL + done, outR + done, stretch, positions,
-                           gains, groups, paths.avx, reverb);
+                           gains, spacing, paths, reverb);
         advance(positions, last, stretch);
         done += stretch;
     }

@@ -218,4 +218,9 @@ int32_t roomReverbGroupsAvxT15TrailsT11(int32_t lead, ReverbOutput output, const
 int32_t roomReverbGroupsAvx512(ReverbOutput output, const float* dryL, const float* dryR,
                                float* outL, float* outR, int32_t count, const int32_t* positions,
                                const ReverbGains& gains, RoomReverb* reverb);
+// The same where T15 trails T11 by lead (1 to 7) samples and all else lies apart.
+int32_t roomReverbGroupsAvx512T15TrailsT11(int32_t lead, ReverbOutput output, const float* dryL,
+                                           const float* dryR, float* outL, float* outR,
+                                           int32_t count, const int32_t* positions,
+                                           const ReverbGains& gains, RoomReverb* reverb);
 #endif
