@@ -72,18 +72,27 @@ struct Spacing {
     bool t15Trails(int32_t width) const { return others >= width && lead >= 1 && lead < width; }
 };
 
+// A resize places the taps in the order of their multipliers, after the write index, and
+// all of them moving on in step keeps that order around the ring. So the closest two
+// positions are neighbours in it, and so are the closest two once T11 and T15 are left
+// out: any other pair lies at least one other gap between neighbours apart either way.
+constexpr ReverbSlot kRingOrder[kReverbPositionCount] = {
+    ReverbSlot::W,  ReverbSlot::T0,  ReverbSlot::T1,  ReverbSlot::T2,  ReverbSlot::T3,
+    ReverbSlot::T8, ReverbSlot::T12, ReverbSlot::T13, ReverbSlot::T9,  ReverbSlot::T4,
+    ReverbSlot::T5, ReverbSlot::T6,  ReverbSlot::T7,  ReverbSlot::T10, ReverbSlot::T14,
+    ReverbSlot::T15, ReverbSlot::T11};
+
 Spacing spacingOf(const int32_t* positions, int32_t last)
 {
     constexpr int t11 = slotIndex(ReverbSlot::T11);
     constexpr int t15 = slotIndex(ReverbSlot::T15);
     const int32_t ring = last + 1;
     int32_t others = ring;
-    for (int j = 0; j < kReverbPositionCount; ++j) {
-        for (int k = j + 1; k < kReverbPositionCount; ++k) {
-            const int32_t distance = ahead(positions, j, k, ring);
-            if (j != t11 || k != t15)
-                others = std::min(others, std::min(distance, ring - distance));
-        }
+    for (int n = 0; n < kReverbPositionCount; ++n) {
+        const int from = slotIndex(kRingOrder[n]);
+        const int to = slotIndex(kRingOrder[(n + 1) % kReverbPositionCount]);
+        if (from != t15)
+            others = std::min(others, ahead(positions, to, from, ring));
     }
     return {ahead(positions, t11, t15, ring), others, ring};
 }
