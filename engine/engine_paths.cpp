@@ -16,7 +16,7 @@ bool processorHasAvx()
 bool processorHasAvx512()
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f");
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
 }
 #else
 bool processorHasAvx() { return false; }

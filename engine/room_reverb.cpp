@@ -55,27 +55,40 @@ int32_t ahead(const int32_t* positions, int j, int k, int32_t ring)
 }
 
 // How the seventeen positions lie on the ring, which stays so between resizes: how far
-// T11 leads T15, and the least distance between any other two. The samples of a group of
-// `width` neighbours touch disjoint memory when no two positions lie closer than `width`;
-// then, and only then, the group may be computed side by side with every tap read once.
+// T11 leads T15, T0 leads W and T9 leads T13, and the least distance between any other
+// two. The samples of a group of `width` neighbours touch disjoint memory when no two
+// positions lie closer than `width`; then, and only then, the group may be computed side
+// by side with every tap read once.
 struct Spacing {
     int32_t lead;
-    int32_t others;
+    int32_t wLead;
+    int32_t t13Lead;
+    int32_t rest;
     int32_t ring;
 
+    int32_t others() const { return std::min({rest, wLead, t13Lead}); }
     bool apart(int32_t width) const
     {
-        return others >= width && lead >= width && ring - lead >= width;
+        return others() >= width && lead >= width && ring - lead >= width;
     }
     // In small rooms the one pair closer than a group's width is mostly T11 just ahead of
     // T15; such groups still run, with T11's writes handed on to T15.
-    bool t15Trails(int32_t width) const { return others >= width && lead >= 1 && lead < width; }
+    bool t15Trails(int32_t width) const
+    {
+        return others() >= width && lead >= 1 && lead < width;
+    }
+    // In the smallest rooms W trails T0 closely too, and T13 may trail T9.
+    bool handedOn(int32_t width) const
+    {
+        return rest >= width && lead >= 1 && wLead >= 1 && t13Lead >= 1;
+    }
 };
 
 // A resize places the taps in the order of their multipliers, after the write index, and
 // all of them moving on in step keeps that order around the ring. So the closest two
-// positions are neighbours in it, and so are the closest two once T11 and T15 are left
-// out: any other pair lies at least one other gap between neighbours apart either way.
+// positions are neighbours in it, and so are the closest two once some neighbours are
+// left out: any other pair lies at least one other gap between neighbours apart either
+// way.
 constexpr ReverbSlot kRingOrder[kReverbPositionCount] = {
     ReverbSlot::W,  ReverbSlot::T0,  ReverbSlot::T1,  ReverbSlot::T2,  ReverbSlot::T3,
     ReverbSlot::T8, ReverbSlot::T12, ReverbSlot::T13, ReverbSlot::T9,  ReverbSlot::T4,
@@ -84,17 +97,18 @@ constexpr ReverbSlot kRingOrder[kReverbPositionCount] = {
 
 Spacing spacingOf(const int32_t* positions, int32_t last)
 {
-    constexpr int t11 = slotIndex(ReverbSlot::T11);
-    constexpr int t15 = slotIndex(ReverbSlot::T15);
+    using enum ReverbSlot;
     const int32_t ring = last + 1;
-    int32_t others = ring;
+    const auto gap = [positions, ring](ReverbSlot leader, ReverbSlot trailer) {
+        return ahead(positions, slotIndex(leader), slotIndex(trailer), ring);
+    };
+    int32_t rest = ring;
     for (int n = 0; n < kReverbPositionCount; ++n) {
-        const int from = slotIndex(kRingOrder[n]);
-        const int to = slotIndex(kRingOrder[(n + 1) % kReverbPositionCount]);
-        if (from != t15)
-            others = std::min(others, ahead(positions, to, from, ring));
+        const ReverbSlot from = kRingOrder[n];
+        if (from != T15 && from != W && from != T13)
+            rest = std::min(rest, gap(kRingOrder[(n + 1) % kReverbPositionCount], from));
     }
-    return {ahead(positions, t11, t15, ring), others, ring};
+    return {gap(T11, T15), gap(T0, W), gap(T9, T13), rest, ring};
 }
 
 // One sample alone, in double arithmetic.
@@ -231,6 +245,11 @@ void runStretch(const float* dryL, const float* dryR, float* outL, float* outR, 
     else if (fits(FourLanes::width) && paths.avx && spacing.t15Trails(FourLanes::width))
         next([&](auto... part) {
             return roomReverbGroupsAvxT15TrailsT11(spacing.lead, output, part..., gains, reverb);
+        });
+    else if (fits(FourLanes::width) && paths.widestReverbGroup >= kAvx512Width &&
+             spacing.handedOn(FourLanes::width))
+        next([&](auto... part) {
+            return roomReverbGroupsAvx512HandedOn(output, part..., gains, reverb);
         });
 #endif
     if (fits(TwoLanes::width) && spacing.apart(TwoLanes::width))

@@ -1,7 +1,7 @@
-// The reverb's groups of eight samples in AVX-512 registers. Like the AVX file, this one
-// alone is compiled for its instruction set, and everything in it stays inside it. Its
-// thirty-two registers hold all the values a group reads, where sixteen made the four-lane
-// loop spill and reload them.
+// The reverb's groups of eight samples in AVX-512 registers, and its groups of four in the
+// smallest rooms. Like the AVX file, this one alone is compiled for its instruction set,
+// and everything in it stays inside it. Its thirty-two registers hold all the values a
+// group reads, where sixteen made the four-lane loop spill and reload them.
 #include "engine/room_reverb_step.h"
 
 #include <immintrin.h>
@@ -42,6 +42,32 @@ struct Avx512Lanes {
     }
 };
 
+// Four neighbouring samples in AVX-512's 256-bit registers, which also permute two
+// vectors by indices known only at run time.
+struct Avx512FourLanes {
+    struct Value {
+        __m256d v;
+        friend Value operator+(Value x, Value y) { return {_mm256_add_pd(x.v, y.v)}; }
+        friend Value operator-(Value x, Value y) { return {_mm256_sub_pd(x.v, y.v)}; }
+        friend Value operator*(Value x, Value y) { return {_mm256_mul_pd(x.v, y.v)}; }
+    };
+    static constexpr int32_t width = 4;
+    static Value broadcast(double v) { return {_mm256_set1_pd(v)}; }
+    static Value load(const float* p) { return {_mm256_cvtps_pd(_mm_loadu_ps(p))}; }
+    static void store(float* p, Value v) { _mm_storeu_ps(p, _mm256_cvtpd_ps(v.v)); }
+    static Value toFloat(Value v) { return {_mm256_cvtps_pd(_mm256_cvtpd_ps(v.v))}; }
+    static Value negate(Value v) { return {_mm256_xor_pd(v.v, _mm256_set1_pd(-0.0))}; }
+    // own's first lead lanes, then ahead's first ones; own alone for a lead outside 1..3.
+    static Value trailing(Value own, Value ahead, int32_t lead)
+    {
+        alignas(32) static constexpr long long kPicks[width][width] = {
+            {0, 1, 2, 3}, {0, 4, 5, 6}, {0, 1, 4, 5}, {0, 1, 2, 4}};
+        const int32_t row = lead >= 1 && lead < width ? lead : 0;
+        const __m256i picks = _mm256_load_si256(reinterpret_cast<const __m256i*>(kPicks[row]));
+        return {_mm256_permutex2var_pd(own.v, picks, ahead.v)};
+    }
+};
+
 template <int32_t lead>
 int32_t trailingGroups(ReverbOutput output, const float* dryL, const float* dryR, float* outL,
                        float* outR, int32_t count, const int32_t* positions,
@@ -75,14 +101,24 @@ int32_t roomReverbGroupsAvx512T15TrailsT11(int32_t lead, ReverbOutput output, co
                                            int32_t count, const int32_t* positions,
                                            const ReverbGains& gains, RoomReverb* reverb)
 {
-    switch (lead) {
-    case 1: return trailingGroups<1>(output, dryL, dryR, outL, outR, count, positions, gains, reverb);
-    case 2: return trailingGroups<2>(output, dryL, dryR, outL, outR, count, positions, gains, reverb);
-    case 3: return trailingGroups<3>(output, dryL, dryR, outL, outR, count, positions, gains, reverb);
-    case 4: return trailingGroups<4>(output, dryL, dryR, outL, outR, count, positions, gains, reverb);
-    case 5: return trailingGroups<5>(output, dryL, dryR, outL, outR, count, positions, gains, reverb);
-    case 6: return trailingGroups<6>(output, dryL, dryR, outL, outR, count, positions, gains, reverb);
-    default:
-        return trailingGroups<7>(output, dryL, dryR, outL, outR, count, positions, gains, reverb);
-    }
+    using Trailing = int32_t (*)(ReverbOutput, const float*, const float*, float*, float*,
+                                 int32_t, const int32_t*, const ReverbGains&, RoomReverb*);
+    static constexpr Trailing kByLead[] = {trailingGroups<1>, trailingGroups<2>,
+                                           trailingGroups<3>, trailingGroups<4>,
+                                           trailingGroups<5>, trailingGroups<6>,
+                                           trailingGroups<7>};
+    return kByLead[lead - 1](output, dryL, dryR, outL, outR, count, positions, gains, reverb);
+}
+
+int32_t roomReverbGroupsAvx512HandedOn(ReverbOutput output, const float* dryL,
+                                       const float* dryR, float* outL, float* outR,
+                                       int32_t count, const int32_t* positions,
+                                       const ReverbGains& gains, RoomReverb* reverb)
+{
+    using Lanes = Avx512FourLanes;
+    if (output == ReverbOutput::add)
+        return runGroups<Lanes, TapsReadOnceHandedOn, ReverbOutput::add>(
+            dryL, dryR, outL, outR, count, positions, gains, reverb);
+    return runGroups<Lanes, TapsReadOnceHandedOn, ReverbOutput::overwrite>(
+        dryL, dryR, outL, outR, count, positions, gains, reverb);
 }

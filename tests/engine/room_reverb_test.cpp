@@ -110,10 +110,10 @@ TEST(RoomReverb, OnlyARoomSizeChangeClearsTheTail)
 // The block form overwrites, the tick adds; the same dry input gives the same signal,
 // and the block reads each dry sample before writing the output that may share it. A
 // tick is one sample alone; the block groups neighbouring samples as the ring allows, so
-// the rooms are those where several pairs of positions lie closer than 4 and only T15
-// trails T11 closer than 2 (room 0), where only T15 trails T11 closer than 4, by 1
-// (0.008), 2 (0.01; 0.03, where the next pairs lie 8 apart) or 3 (0.04), and where the
-// closest lie 4 (0.05), 7 (0.12), 8 (0.125) or further apart.
+// the rooms are those where T15 trails T11, W trails T0 and T13 trails T9, each closer
+// than 4 (room 0), where only the first two do (0.003), where only T15 trails T11 closer
+// than 4, by 1 (0.008), 2 (0.01; 0.03, where the next pairs lie 8 apart) or 3 (0.04), and
+// where the closest lie 4 (0.05), 7 (0.12), 8 (0.125) or further apart.
 class RoomReverbOnEachPath : public engine_test::OnEachPath {};
 
 TEST_P(RoomReverbOnEachPath, BlockAndTicksAgreeInPlaceOrNot)
@@ -124,7 +124,8 @@ TEST_P(RoomReverbOnEachPath, BlockAndTicksAgreeInPlaceOrNot)
         dryL[i] = static_cast<float>((i * 7919 % 1000) / 1000.0 - 0.5);
         dryR[i] = static_cast<float>((i * 104729 % 1000) / 1000.0 - 0.5);
     }
-    for (float room : {0.0f, 0.008f, 0.01f, 0.03f, 0.04f, 0.05f, 0.12f, 0.125f, 0.36f, 1.0f}) {
+    for (float room :
+         {0.0f, 0.003f, 0.008f, 0.01f, 0.03f, 0.04f, 0.05f, 0.12f, 0.125f, 0.36f, 1.0f}) {
         SCOPED_TRACE(room);
         const auto byTicks = makeReverb(0.7f, room);
         const auto byBlock = makeReverb(0.7f, room);
