@@ -228,7 +228,11 @@ void runStretch(const float* dryL, const float* dryR, float* outL, float* outR, 
         next([&](auto... part) { return roomReverbGroupsAvx512(output, part..., gains, reverb); });
     else if (fits(kAvx512Width) && spacing.t15Trails(kAvx512Width))
         next([&](auto... part) {
-            return roomReverbGroupsAvx512T15TrailsT11(spacing.lead, output, part..., gains, reverb);
+            return roomReverbGroupsAvx512T15TrailsT11(output, part..., gains, reverb);
+        });
+    else if (fits(kAvx512Width) && spacing.handedOn(kAvx512Width))
+        next([&](auto... part) {
+            return roomReverbGroupsAvx512HandedOn(output, part..., gains, reverb);
         });
 #endif
     if (fits(FourLanes::width) && spacing.apart(FourLanes::width)) {
@@ -242,14 +246,14 @@ void runStretch(const float* dryL, const float* dryR, float* outL, float* outR, 
             });
     }
 #if WARPFX_ENGINE_AVX
-    else if (fits(FourLanes::width) && paths.avx && spacing.t15Trails(FourLanes::width))
-        next([&](auto... part) {
-            return roomReverbGroupsAvxT15TrailsT11(spacing.lead, output, part..., gains, reverb);
-        });
     else if (fits(FourLanes::width) && paths.widestReverbGroup >= kAvx512Width &&
              spacing.handedOn(FourLanes::width))
         next([&](auto... part) {
-            return roomReverbGroupsAvx512HandedOn(output, part..., gains, reverb);
+            return roomReverbFoursAvx512HandedOn(output, part..., gains, reverb);
+        });
+    else if (fits(FourLanes::width) && paths.avx && spacing.t15Trails(FourLanes::width))
+        next([&](auto... part) {
+            return roomReverbGroupsAvxT15TrailsT11(spacing.lead, output, part..., gains, reverb);
         });
 #endif
     if (fits(TwoLanes::width) && spacing.apart(TwoLanes::width))

@@ -8,13 +8,6 @@
 
 namespace {
 
-// The taps for T15 trailing T11 by lead samples, as a template of the lanes alone.
-template <int32_t lead>
-struct TrailsBy {
-    template <typename Lanes>
-    using Taps = TapsReadOnceT15TrailsT11<Lanes, lead>;
-};
-
 struct Avx512Lanes {
     struct Value {
         __m512d v;
@@ -32,13 +25,15 @@ struct Avx512Lanes {
         const __m512i sign = _mm512_set1_epi64(static_cast<long long>(0x8000000000000000ull));
         return {_mm512_castsi512_pd(_mm512_xor_si512(_mm512_castpd_si512(v.v), sign))};
     }
-    template <int32_t lead>
-    static Value trailing(Value own, Value ahead)
+    // own's first lead lanes, then ahead's first ones; own alone for a lead outside 1..7.
+    static Value trailing(Value own, Value ahead, int32_t lead)
     {
-        // ahead moved up by lead lanes, own's first lanes below it.
-        const __m512i both = _mm512_castpd_si512(ahead.v);
-        const __m512d up = _mm512_castsi512_pd(_mm512_alignr_epi64(both, both, width - lead));
-        return {_mm512_mask_blend_pd((1u << lead) - 1, up, own.v)};
+        const int32_t kept = lead >= 1 && lead < width ? lead : width;
+        const __m512i lanes = _mm512_set_epi64(7, 6, 5, 4, 3, 2, 1, 0);
+        const __mmask8 owned = _mm512_cmplt_epi64_mask(lanes, _mm512_set1_epi64(kept));
+        const __m512i moved = _mm512_add_epi64(lanes, _mm512_set1_epi64(width - kept));
+        const __m512i picks = _mm512_mask_blend_epi64(owned, moved, lanes);
+        return {_mm512_permutex2var_pd(own.v, picks, ahead.v)};
     }
 };
 
@@ -60,25 +55,25 @@ struct Avx512FourLanes {
     // own's first lead lanes, then ahead's first ones; own alone for a lead outside 1..3.
     static Value trailing(Value own, Value ahead, int32_t lead)
     {
-        alignas(32) static constexpr long long kPicks[width][width] = {
-            {0, 1, 2, 3}, {0, 4, 5, 6}, {0, 1, 4, 5}, {0, 1, 2, 4}};
-        const int32_t row = lead >= 1 && lead < width ? lead : 0;
-        const __m256i picks = _mm256_load_si256(reinterpret_cast<const __m256i*>(kPicks[row]));
+        const int32_t kept = lead >= 1 && lead < width ? lead : width;
+        const __m256i lanes = _mm256_set_epi64x(3, 2, 1, 0);
+        const __mmask8 owned = _mm256_cmplt_epi64_mask(lanes, _mm256_set1_epi64x(kept));
+        const __m256i moved = _mm256_add_epi64(lanes, _mm256_set1_epi64x(width - kept));
+        const __m256i picks = _mm256_mask_blend_epi64(owned, moved, lanes);
         return {_mm256_permutex2var_pd(own.v, picks, ahead.v)};
     }
 };
 
-template <int32_t lead>
-int32_t trailingGroups(ReverbOutput output, const float* dryL, const float* dryR, float* outL,
-                       float* outR, int32_t count, const int32_t* positions,
-                       const ReverbGains& gains, RoomReverb* reverb)
+template <typename Lanes, template <typename> class Taps>
+int32_t groups(ReverbOutput output, const float* dryL, const float* dryR, float* outL,
+               float* outR, int32_t count, const int32_t* positions, const ReverbGains& gains,
+               RoomReverb* reverb)
 {
-    using Lanes = Avx512Lanes;
     if (output == ReverbOutput::add)
-        return runGroups<Lanes, TrailsBy<lead>::template Taps, ReverbOutput::add>(
-            dryL, dryR, outL, outR, count, positions, gains, reverb);
-    return runGroups<Lanes, TrailsBy<lead>::template Taps, ReverbOutput::overwrite>(
-        dryL, dryR, outL, outR, count, positions, gains, reverb);
+        return runGroups<Lanes, Taps, ReverbOutput::add>(dryL, dryR, outL, outR, count,
+                                                         positions, gains, reverb);
+    return runGroups<Lanes, Taps, ReverbOutput::overwrite>(dryL, dryR, outL, outR, count,
+                                                           positions, gains, reverb);
 }
 
 }  // namespace
@@ -87,27 +82,17 @@ int32_t roomReverbGroupsAvx512(ReverbOutput output, const float* dryL, const flo
                                float* outL, float* outR, int32_t count, const int32_t* positions,
                                const ReverbGains& gains, RoomReverb* reverb)
 {
-    if (output == ReverbOutput::add)
-        return runGroups<Avx512Lanes, TapsReadOnce, ReverbOutput::add>(dryL, dryR, outL, outR,
-                                                                       count, positions, gains,
-                                                                       reverb);
-    return runGroups<Avx512Lanes, TapsReadOnce, ReverbOutput::overwrite>(dryL, dryR, outL, outR,
-                                                                         count, positions, gains,
-                                                                         reverb);
+    return groups<Avx512Lanes, TapsReadOnce>(output, dryL, dryR, outL, outR, count, positions,
+                                             gains, reverb);
 }
 
-int32_t roomReverbGroupsAvx512T15TrailsT11(int32_t lead, ReverbOutput output, const float* dryL,
+int32_t roomReverbGroupsAvx512T15TrailsT11(ReverbOutput output, const float* dryL,
                                            const float* dryR, float* outL, float* outR,
                                            int32_t count, const int32_t* positions,
                                            const ReverbGains& gains, RoomReverb* reverb)
 {
-    using Trailing = int32_t (*)(ReverbOutput, const float*, const float*, float*, float*,
-                                 int32_t, const int32_t*, const ReverbGains&, RoomReverb*);
-    static constexpr Trailing kByLead[] = {trailingGroups<1>, trailingGroups<2>,
-                                           trailingGroups<3>, trailingGroups<4>,
-                                           trailingGroups<5>, trailingGroups<6>,
-                                           trailingGroups<7>};
-    return kByLead[lead - 1](output, dryL, dryR, outL, outR, count, positions, gains, reverb);
+    return groups<Avx512Lanes, TapsT15HandedOn>(output, dryL, dryR, outL, outR, count,
+                                                positions, gains, reverb);
 }
 
 int32_t roomReverbGroupsAvx512HandedOn(ReverbOutput output, const float* dryL,
@@ -115,10 +100,15 @@ int32_t roomReverbGroupsAvx512HandedOn(ReverbOutput output, const float* dryL,
                                        int32_t count, const int32_t* positions,
                                        const ReverbGains& gains, RoomReverb* reverb)
 {
-    using Lanes = Avx512FourLanes;
-    if (output == ReverbOutput::add)
-        return runGroups<Lanes, TapsReadOnceHandedOn, ReverbOutput::add>(
-            dryL, dryR, outL, outR, count, positions, gains, reverb);
-    return runGroups<Lanes, TapsReadOnceHandedOn, ReverbOutput::overwrite>(
-        dryL, dryR, outL, outR, count, positions, gains, reverb);
+    return groups<Avx512Lanes, TapsThreeHandedOn>(output, dryL, dryR, outL, outR, count,
+                                                  positions, gains, reverb);
+}
+
+int32_t roomReverbFoursAvx512HandedOn(ReverbOutput output, const float* dryL,
+                                      const float* dryR, float* outL, float* outR,
+                                      int32_t count, const int32_t* positions,
+                                      const ReverbGains& gains, RoomReverb* reverb)
+{
+    return groups<Avx512FourLanes, TapsThreeHandedOn>(output, dryL, dryR, outL, outR, count,
+                                                      positions, gains, reverb);
 }

@@ -109,11 +109,12 @@ TEST(RoomReverb, OnlyARoomSizeChangeClearsTheTail)
 
 // The block form overwrites, the tick adds; the same dry input gives the same signal,
 // and the block reads each dry sample before writing the output that may share it. A
-// tick is one sample alone; the block groups neighbouring samples as the ring allows, so
-// the rooms are those where T15 trails T11, W trails T0 and T13 trails T9, each closer
-// than 4 (room 0), where only the first two do (0.003), where only T15 trails T11 closer
-// than 4, by 1 (0.008), 2 (0.01; 0.03, where the next pairs lie 8 apart) or 3 (0.04), and
-// where the closest lie 4 (0.05), 7 (0.12), 8 (0.125) or further apart.
+// tick is one sample alone; the block groups neighbouring samples as the ring allows. The
+// rooms give each grouping: T15 trails T11, W trails T0 and T13 trails T9, all closer than
+// 4 (room 0), or only the first two (0.003); those three pairs closer than 8 and the next
+// one 7 (0.008) or 8 (0.01, 0.015) apart; only T15 trailing T11 closer than 8, by 2 where
+// the next pairs lie exactly 8 apart (0.03), by 3 (0.04), 4 (0.05) or 7 (0.12); and no
+// two positions closer than 8 (0.125 and up).
 class RoomReverbOnEachPath : public engine_test::OnEachPath {};
 
 TEST_P(RoomReverbOnEachPath, BlockAndTicksAgreeInPlaceOrNot)
@@ -125,7 +126,7 @@ TEST_P(RoomReverbOnEachPath, BlockAndTicksAgreeInPlaceOrNot)
         dryR[i] = static_cast<float>((i * 104729 % 1000) / 1000.0 - 0.5);
     }
     for (float room :
-         {0.0f, 0.003f, 0.008f, 0.01f, 0.03f, 0.04f, 0.05f, 0.12f, 0.125f, 0.36f, 1.0f}) {
+         {0.0f, 0.003f, 0.008f, 0.01f, 0.015f, 0.03f, 0.04f, 0.05f, 0.12f, 0.125f, 0.36f, 1.0f}) {
         SCOPED_TRACE(room);
         const auto byTicks = makeReverb(0.7f, room);
         const auto byBlock = makeReverb(0.7f, room);
