@@ -8,7 +8,7 @@
 
 struct WarpEnginePaths {
     // The widest group of neighbouring samples the reverb computes side by side: 1, 2, 4,
-    // or 8, which runs only in AVX-512 (without it, 4 is the widest).
+    // or 8, which also lets AVX-512 code run (without AVX-512, 4 is the widest).
     int32_t widestReverbGroup;
     // Whether AVX code, and AVX-512 code, may run where the processor has it.
     bool avx;

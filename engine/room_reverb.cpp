@@ -77,7 +77,8 @@ struct Spacing {
     {
         return others() >= width && lead >= 1 && lead < width;
     }
-    // In the smallest rooms W trails T0 closely too, and T13 may trail T9.
+    // In smaller rooms still W trails T0 closely too, and T13 may trail T9; such groups
+    // run with all three leaders' writes handed on.
     bool handedOn(int32_t width) const
     {
         return rest >= width && lead >= 1 && wLead >= 1 && t13Lead >= 1;
