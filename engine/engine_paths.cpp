@@ -1,28 +1,40 @@
 #include "engine/engine_paths.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
 
+// The compiler's tests also ask whether the system saves each set's registers.
+#if WARPFX_ENGINE_AVX
 bool processorHasAvx()
 {
-#if WARPFX_ENGINE_AVX
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx");
-#else
-    return false;
-#endif
 }
 
+bool processorHasAvx512()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+}
+#else
+bool processorHasAvx() { return false; }
+bool processorHasAvx512() { return false; }
+#endif
+
 const bool kHasAvx = processorHasAvx();
+const bool kHasAvx512 = kHasAvx && processorHasAvx512();
+
+constexpr int32_t kWidestWithoutAvx512 = 4;
 
 // Read at the start of each block by whichever thread runs it.
-std::atomic<int32_t> widestReverbGroup{4};
+std::atomic<int32_t> widestReverbGroup{8};
 std::atomic<bool> avxAllowed{true};
 
 }  // namespace
 
-WarpEnginePaths warpEngineAllPaths() { return {4, true}; }
+WarpEnginePaths warpEngineAllPaths() { return {8, true}; }
 
 void warpEngineUsePaths(WarpEnginePaths paths)
 {
@@ -32,8 +44,12 @@ void warpEngineUsePaths(WarpEnginePaths paths)
 
 WarpEnginePaths warpEnginePathsInUse()
 {
-    return {widestReverbGroup.load(std::memory_order_relaxed),
-            avxAllowed.load(std::memory_order_relaxed) && kHasAvx};
+    const bool avx = avxAllowed.load(std::memory_order_relaxed) && kHasAvx;
+    const int32_t widest = widestReverbGroup.load(std::memory_order_relaxed);
+    const bool avx512 = avx && kHasAvx512;
+    return {avx512 ? widest : std::min(widest, kWidestWithoutAvx512), avx};
 }
 
 bool warpEngineHasAvx() { return kHasAvx; }
+
+bool warpEngineHasAvx512() { return kHasAvx512; }

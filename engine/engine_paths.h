@@ -7,9 +7,10 @@
 #include <cstdint>
 
 struct WarpEnginePaths {
-    // The widest group of neighbouring samples the reverb computes side by side: 1, 2 or 4.
+    // The widest group of neighbouring samples the reverb computes side by side: 1, 2, 4,
+    // or 8, which also lets AVX-512 code run (without AVX-512, 4 is the widest).
     int32_t widestReverbGroup;
-    // Whether AVX code may run where the processor has it.
+    // Whether AVX code, and AVX-512 code, may run where the processor has it.
     bool avx;
 };
 
@@ -17,5 +18,6 @@ struct WarpEnginePaths {
 WarpEnginePaths warpEngineAllPaths();
 void warpEngineUsePaths(WarpEnginePaths paths);
 WarpEnginePaths warpEnginePathsInUse();
-// Whether this build and this processor have the AVX paths.
+// Whether this build and this processor have the AVX paths, and the AVX-512 ones.
 bool warpEngineHasAvx();
+bool warpEngineHasAvx512();

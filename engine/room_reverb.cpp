@@ -54,37 +54,62 @@ int32_t ahead(const int32_t* positions, int j, int k, int32_t ring)
     return distance < 0 ? distance + ring : distance;
 }
 
-// The samples of a group of `width` neighbours touch disjoint memory when no two of the
-// seventeen positions lie closer than `width` on the ring, leaving out the pair (skipJ,
-// skipK) if given; then, and only then, the group may be computed side by side with every tap
-// read once. The distances on the ring never change between resizes.
-bool positionsApart(const int32_t* positions, int32_t last, int32_t width, int skipJ = -1,
-                    int skipK = -1)
-{
-    const int32_t ring = last + 1;
-    for (int j = 0; j < kReverbPositionCount; ++j) {
-        for (int k = j + 1; k < kReverbPositionCount; ++k) {
-            if (j == skipJ && k == skipK)
-                continue;
-            const int32_t distance = ahead(positions, j, k, ring);
-            if (distance < width || ring - distance < width)
-                return false;
-        }
-    }
-    return true;
-}
+// How the seventeen positions lie on the ring, which stays so between resizes: how far
+// T11 leads T15, T0 leads W and T9 leads T13, and the least distance between any other
+// two. The samples of a group of `width` neighbours touch disjoint memory when no two
+// positions lie closer than `width`; then, and only then, the group may be computed side
+// by side with every tap read once.
+struct Spacing {
+    int32_t lead;
+    int32_t wLead;
+    int32_t t13Lead;
+    int32_t rest;
+    int32_t ring;
 
-// In rooms below about 0.05 the one pair closer than four samples is mostly T11 just
-// ahead of T15; groups of four then still run in AVX, with T11's writes handed on to T15.
-// Returns by how much T11 leads, or 0 where that does not apply.
-int32_t t15TrailsT11(const int32_t* positions, int32_t last)
+    int32_t others() const { return std::min({rest, wLead, t13Lead}); }
+    bool apart(int32_t width) const
+    {
+        return others() >= width && lead >= width && ring - lead >= width;
+    }
+    // In small rooms the one pair closer than a group's width is mostly T11 just ahead of
+    // T15; such groups still run, with T11's writes handed on to T15.
+    bool t15Trails(int32_t width) const
+    {
+        return others() >= width && lead >= 1 && lead < width;
+    }
+    // In smaller rooms still W trails T0 closely too, and T13 may trail T9; such groups
+    // run with all three leaders' writes handed on.
+    bool handedOn(int32_t width) const
+    {
+        return rest >= width && lead >= 1 && wLead >= 1 && t13Lead >= 1;
+    }
+};
+
+// A resize places the taps in the order of their multipliers, after the write index, and
+// all of them moving on in step keeps that order around the ring. So the closest two
+// positions are neighbours in it, and so are the closest two once some neighbours are
+// left out: any other pair lies at least one other gap between neighbours apart either
+// way.
+constexpr ReverbSlot kRingOrder[kReverbPositionCount] = {
+    ReverbSlot::W,  ReverbSlot::T0,  ReverbSlot::T1,  ReverbSlot::T2,  ReverbSlot::T3,
+    ReverbSlot::T8, ReverbSlot::T12, ReverbSlot::T13, ReverbSlot::T9,  ReverbSlot::T4,
+    ReverbSlot::T5, ReverbSlot::T6,  ReverbSlot::T7,  ReverbSlot::T10, ReverbSlot::T14,
+    ReverbSlot::T15, ReverbSlot::T11};
+
+Spacing spacingOf(const int32_t* positions, int32_t last)
 {
-    constexpr int t11 = slotIndex(ReverbSlot::T11);
-    constexpr int t15 = slotIndex(ReverbSlot::T15);
-    const int32_t lead = ahead(positions, t11, t15, last + 1);
-    if (lead < 1 || lead > 3 || !positionsApart(positions, last, 4, t11, t15))
-        return 0;
-    return lead;
+    using enum ReverbSlot;
+    const int32_t ring = last + 1;
+    const auto gap = [positions, ring](ReverbSlot leader, ReverbSlot trailer) {
+        return ahead(positions, slotIndex(leader), slotIndex(trailer), ring);
+    };
+    int32_t rest = ring;
+    for (int n = 0; n < kReverbPositionCount; ++n) {
+        const ReverbSlot from = kRingOrder[n];
+        if (from != T15 && from != W && from != T13)
+            rest = std::min(rest, gap(kRingOrder[(n + 1) % kReverbPositionCount], from));
+    }
+    return {gap(T11, T15), gap(T0, W), gap(T9, T13), rest, ring};
 }
 
 // One sample alone, in double arithmetic.
@@ -119,7 +144,16 @@ struct TwoLanes {
     // The value as the float it is stored as.
     static Value toFloat(Value v) { return {_mm_cvtps_pd(_mm_cvtpd_ps(v.v))}; }
     static Value negate(Value v) { return {_mm_xor_pd(v.v, _mm_set1_pd(-0.0))}; }
+    template <int32_t lead>
+    static Value trailing(Value own, Value ahead)
+    {
+        static_assert(lead == 1, "a pair trails by one sample only");
+        return {_mm_unpacklo_pd(own.v, ahead.v)};
+    }
 };
+
+template <typename Lanes>
+using TrailsByOne = TapsReadOnceT15TrailsT11<Lanes, 1>;
 
 // Four neighbouring samples as two independent pairs, which keeps twice as many
 // additions in flight.
@@ -172,62 +206,69 @@ struct Shifted {
     }
 };
 
-// How the samples of a block are grouped: the widest group the positions allow, and where
-// T15 trails T11 closely, by how much, for groups of four in AVX.
-struct Grouping {
-    int32_t width;
-    int32_t t15Trail;
-};
+constexpr int32_t kAvx512Width = 8;
 
-// A stretch of samples: in groups as wide as the ring allows, the rest one by one.
+// A stretch of samples: in groups as wide as the ring and the paths allow, each narrower
+// kind of group taking over where the wider one left off, the rest one by one.
 template <ReverbOutput output>
 void runStretch(const float* dryL, const float* dryR, float* outL, float* outR, int32_t count,
-                const int32_t* positions, const ReverbGains& gains, Grouping grouping,
-                bool avx, RoomReverb* reverb)
+                const int32_t* positions, const ReverbGains& gains, const Spacing& spacing,
+                const WarpEnginePaths& paths, RoomReverb* reverb)
 {
     int32_t done = 0;
+    const auto fits = [&](int32_t width) {
+        return paths.widestReverbGroup >= width && count - done >= width;
+    };
+    const auto next = [&](auto groups) {
+        const Shifted at(positions, done);
+        done += groups(dryL + done, dryR + done, outL + done, outR + done, count - done,
+                       at.positions);
+    };
 #if WARPFX_ENGINE_AVX
-    if (grouping.t15Trail != 0)
-        done = roomReverbGroupsAvxT15TrailsT11(grouping.t15Trail, output, dryL, dryR, outL, outR,
-                                               count, positions, gains, reverb);
+    if (fits(kAvx512Width) && spacing.apart(kAvx512Width))
+        next([&](auto... part) { return roomReverbGroupsAvx512(output, part..., gains, reverb); });
+    else if (fits(kAvx512Width) && spacing.t15Trails(kAvx512Width))
+        next([&](auto... part) {
+            return roomReverbGroupsAvx512T15TrailsT11(output, part..., gains, reverb);
+        });
+    else if (fits(kAvx512Width) && spacing.handedOn(kAvx512Width))
+        next([&](auto... part) {
+            return roomReverbGroupsAvx512HandedOn(output, part..., gains, reverb);
+        });
 #endif
-    if (grouping.width >= FourLanes::width) {
+    if (fits(FourLanes::width) && spacing.apart(FourLanes::width)) {
 #if WARPFX_ENGINE_AVX
-        if (avx)
-            done = roomReverbGroupsAvx(output, dryL, dryR, outL, outR, count, positions, gains,
-                                       reverb);
+        if (paths.avx)
+            next([&](auto... part) { return roomReverbGroupsAvx(output, part..., gains, reverb); });
         else
-#else
-        static_cast<void>(avx);
 #endif
-            done = runGroups<FourLanes, TapsReadOnce, output>(dryL, dryR, outL, outR, count,
-                                                              positions, gains, reverb);
+            next([&](auto... part) {
+                return runGroups<FourLanes, TapsReadOnce, output>(part..., gains, reverb);
+            });
     }
-    if (grouping.width >= TwoLanes::width && count - done >= TwoLanes::width) {
-        const Shifted at(positions, done);
-        done += runGroups<TwoLanes, TapsReadOnce, output>(dryL + done, dryR + done, outL + done,
-                                                          outR + done, count - done, at.positions,
-                                                          gains, reverb);
-    }
-    if (done < count) {
-        const Shifted at(positions, done);
-        runGroups<OneLane, TapsReadEachTime, output>(dryL + done, dryR + done, outL + done,
-                                                     outR + done, count - done, at.positions,
-                                                     gains, reverb);
-    }
-}
-
-// The widest group of neighbouring samples that the positions and the paths allow.
-Grouping grouping(const int32_t* positions, int32_t last, int32_t count,
-                  const WarpEnginePaths& paths)
-{
-    const int32_t widest = std::min(paths.widestReverbGroup, count);
-    if (widest >= FourLanes::width && positionsApart(positions, last, FourLanes::width))
-        return {FourLanes::width, 0};
-    const bool pairs =
-        widest >= TwoLanes::width && positionsApart(positions, last, TwoLanes::width);
-    const bool fourInAvx = paths.avx && widest >= FourLanes::width;
-    return {pairs ? TwoLanes::width : 1, fourInAvx ? t15TrailsT11(positions, last) : 0};
+#if WARPFX_ENGINE_AVX
+    else if (fits(FourLanes::width) && paths.widestReverbGroup >= kAvx512Width &&
+             spacing.handedOn(FourLanes::width))
+        next([&](auto... part) {
+            return roomReverbFoursAvx512HandedOn(output, part..., gains, reverb);
+        });
+    else if (fits(FourLanes::width) && paths.avx && spacing.t15Trails(FourLanes::width))
+        next([&](auto... part) {
+            return roomReverbGroupsAvxT15TrailsT11(spacing.lead, output, part..., gains, reverb);
+        });
+#endif
+    if (fits(TwoLanes::width) && spacing.apart(TwoLanes::width))
+        next([&](auto... part) {
+            return runGroups<TwoLanes, TapsReadOnce, output>(part..., gains, reverb);
+        });
+    else if (fits(TwoLanes::width) && spacing.t15Trails(TwoLanes::width))
+        next([&](auto... part) {
+            return runGroups<TwoLanes, TrailsByOne, output>(part..., gains, reverb);
+        });
+    if (done < count)
+        next([&](auto... part) {
+            return runGroups<OneLane, TapsReadEachTime, output>(part..., gains, reverb);
+        });
 }
 
 template <ReverbOutput output>
@@ -243,11 +284,11 @@ void run(const float* dryL, const float* dryR, float* outL, float* outR, int32_t
     std::copy(reverb->taps, reverb->taps + kRoomReverbTapCount, positions + 1);
 
     const WarpEnginePaths paths = warpEnginePathsInUse();
-    const Grouping groups = grouping(positions, last, count, paths);
+    const Spacing spacing = spacingOf(positions, last);
     for (int32_t done = 0; done < count;) {
         const int32_t stretch = samplesBeforeWrap(positions, last, count - done);
         runStretch<output>(dryL + done, dryR + done, outL + done, outR + done, stretch, positions,
-                           gains, groups, paths.avx, reverb);
+                           gains, spacing, paths, reverb);
         advance(positions, last, stretch);
         done += stretch;
     }

@@ -111,6 +111,60 @@ public:
     }
 };
 
+// TapsReadOnce for the small rooms, where T15 trails T11 in line A and, with wAndT13, W
+// trails T0 in line B and T13 trails T9 in line A, each by fewer samples than the group's
+// width or not, and every other pair of positions lies apart. Each leader's write depends
+// only on values as they were at the start of its sample, so it is formed ahead and handed
+// on to the trailer's later lanes. W's stores wait for T0's, which the step makes after
+// W's: sequentially W comes to the positions T0 has just written, and its writes win.
+// Lanes adds trailing(own, ahead, lead) for a lead known only at run time.
+template <typename Lanes, bool wAndT13>
+class TapsReadOnceHandedOn : public TapsReadOnce<Lanes> {
+public:
+    using V = typename Lanes::Value;
+    TapsReadOnceHandedOn(float* a, float* b, const int32_t* positions, double coupling)
+        : TapsReadOnce<Lanes>(a, b, positions), w_(b + positions[slotIndex(ReverbSlot::W)])
+    {
+        using enum ReverbSlot;
+        const auto lead = [positions](ReverbSlot leader, ReverbSlot trailer) {
+            return positions[slotIndex(leader)] - positions[slotIndex(trailer)];
+        };
+        const V k2 = Lanes::broadcast(coupling);
+        const V a11 = Lanes::toFloat(this->A(T11) - k2 * this->B(T8));
+        this->valuesA_[slotIndex(T15)] = Lanes::trailing(this->A(T15), a11, lead(T11, T15));
+        if constexpr (wAndT13) {
+            const V b10 = Lanes::toFloat(this->B(T10) - k2 * this->A(T9));
+            const V a9 = Lanes::toFloat(this->A(T9) + k2 * b10);
+            const V a3 = Lanes::toFloat(this->A(T3) - k2 * this->B(T0));
+            const V b0 = Lanes::toFloat(this->B(T0) + k2 * a3);
+            this->valuesA_[slotIndex(T13)] = Lanes::trailing(this->A(T13), a9, lead(T9, T13));
+            this->valuesB_[slotIndex(W)] = Lanes::trailing(this->B(W), b0, lead(T0, W));
+        }
+    }
+    V setB(ReverbSlot slot, V value)
+    {
+        if constexpr (wAndT13) {
+            if (slot == ReverbSlot::W) {
+                heldW_ = value;
+                return Lanes::toFloat(value);
+            }
+        }
+        const V stored = TapsReadOnce<Lanes>::setB(slot, value);
+        if (wAndT13 && slot == ReverbSlot::T0)
+            Lanes::store(w_, heldW_);
+        return stored;
+    }
+
+private:
+    float* w_;
+    V heldW_{};
+};
+
+template <typename Lanes>
+using TapsT15HandedOn = TapsReadOnceHandedOn<Lanes, false>;
+template <typename Lanes>
+using TapsThreeHandedOn = TapsReadOnceHandedOn<Lanes, true>;
+
 // The reverb for the dry inputs xL and xR: the left result reads line A at its taps, the
 // right result line B at its own, with different signs; then the write into both lines
 // through the feedback, and the sixteen couplings in their order, each using the values
@@ -213,4 +267,25 @@ int32_t roomReverbGroupsAvxT15TrailsT11(int32_t lead, ReverbOutput output, const
                                         const float* dryR, float* outL, float* outR,
                                         int32_t count, const int32_t* positions,
                                         const ReverbGains& gains, RoomReverb* reverb);
+// runGroups eight samples wide in AVX-512 registers, taps read once; only for processors
+// that have AVX-512.
+int32_t roomReverbGroupsAvx512(ReverbOutput output, const float* dryL, const float* dryR,
+                               float* outL, float* outR, int32_t count, const int32_t* positions,
+                               const ReverbGains& gains, RoomReverb* reverb);
+// The same where T15 trails T11 by fewer than eight samples and all else lies apart.
+int32_t roomReverbGroupsAvx512T15TrailsT11(ReverbOutput output, const float* dryL,
+                                           const float* dryR, float* outL, float* outR,
+                                           int32_t count, const int32_t* positions,
+                                           const ReverbGains& gains, RoomReverb* reverb);
+// The same where W trails T0 and T13 trails T9 too, each closer than eight or not
+// (TapsReadOnceHandedOn), and all else lies apart.
+int32_t roomReverbGroupsAvx512HandedOn(ReverbOutput output, const float* dryL,
+                                       const float* dryR, float* outL, float* outR,
+                                       int32_t count, const int32_t* positions,
+                                       const ReverbGains& gains, RoomReverb* reverb);
+// Four samples wide, for the smallest rooms, where those pairs lie closer than four.
+int32_t roomReverbFoursAvx512HandedOn(ReverbOutput output, const float* dryL,
+                                      const float* dryR, float* outL, float* outR,
+                                      int32_t count, const int32_t* positions,
+                                      const ReverbGains& gains, RoomReverb* reverb);
 #endif

@@ -22,6 +22,7 @@ inline const EnginePath kEnginePaths[] = {
     {"two_lanes_sse2", {2, false}},
     {"four_lanes_sse2", {4, false}},
     {"four_lanes_avx", {4, true}},
+    {"eight_lanes_avx512", {8, true}},
 };
 
 inline void PrintTo(const EnginePath& path, std::ostream* out) { *out << path.name; }
@@ -36,14 +37,18 @@ public:
 };
 
 // True when this machine cannot run the path (the test should skip).
-inline bool pathMissing(const EnginePath& path) { return path.paths.avx && !warpEngineHasAvx(); }
+inline bool pathMissing(const EnginePath& path)
+{
+    return (path.paths.avx && !warpEngineHasAvx()) ||
+           (path.paths.widestReverbGroup > 4 && !warpEngineHasAvx512());
+}
 
 class OnEachPath : public testing::TestWithParam<EnginePath> {
 protected:
     void SetUp() override
     {
         if (pathMissing(GetParam()))
-            GTEST_SKIP() << "this processor or build has no AVX";
+            GTEST_SKIP() << "this processor or build lacks the path's instruction set";
         warpEngineUsePaths(GetParam().paths);
     }
     void TearDown() override { warpEngineUsePaths(warpEngineAllPaths()); }

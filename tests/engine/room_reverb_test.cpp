@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/room_reverb.h"
+#include "tests/engine/engine_paths_fixture.h"
 
 namespace {
 
@@ -107,8 +108,16 @@ TEST(RoomReverb, OnlyARoomSizeChangeClearsTheTail)
 }
 
 // The block form overwrites, the tick adds; the same dry input gives the same signal,
-// and the block reads each dry sample before writing the output that may share it.
-TEST(RoomReverb, BlockAndTicksAgreeInPlaceOrNot)
+// and the block reads each dry sample before writing the output that may share it. A
+// tick is one sample alone; the block groups neighbouring samples as the ring allows. The
+// rooms give each grouping: T15 trails T11, W trails T0 and T13 trails T9, all closer than
+// 4 (room 0), or only the first two (0.003); those three pairs closer than 8 and the next
+// one 7 (0.008) or 8 (0.01, 0.015) apart; only T15 trailing T11 closer than 8, by 2 where
+// the next pairs lie exactly 8 apart (0.03), by 3 (0.04), 4 (0.05) or 7 (0.12); and no
+// two positions closer than 8 (0.125 and up).
+class RoomReverbOnEachPath : public engine_test::OnEachPath {};
+
+TEST_P(RoomReverbOnEachPath, BlockAndTicksAgreeInPlaceOrNot)
 {
     std::vector<float> dryL(5000);
     std::vector<float> dryR(5000);
@@ -116,21 +125,30 @@ TEST(RoomReverb, BlockAndTicksAgreeInPlaceOrNot)
         dryL[i] = static_cast<float>((i * 7919 % 1000) / 1000.0 - 0.5);
         dryR[i] = static_cast<float>((i * 104729 % 1000) / 1000.0 - 0.5);
     }
-    const auto byTicks = makeReverb(0.7f, 0.03f);
-    const auto byBlock = makeReverb(0.7f, 0.03f);
-    const auto inPlace = makeReverb(0.7f, 0.03f);
-    std::vector<float> tickL(dryL.size(), 0.0f), tickR(dryL.size(), 0.0f);
-    std::vector<float> blockL(dryL.size(), 9.0f), blockR(dryL.size(), 9.0f);
-    std::vector<float> placeL = dryL, placeR = dryR;
-    for (size_t i = 0; i < dryL.size(); ++i)
-        roomReverbTick(dryL[i], dryR[i], &tickL[i], &tickR[i], byTicks.get());
-    roomReverbBlock(dryL.data(), dryR.data(), blockL.data(), blockR.data(), 5000, byBlock.get());
-    roomReverbBlock(placeL.data(), placeR.data(), placeL.data(), placeR.data(), 5000, inPlace.get());
-    EXPECT_EQ(blockL, tickL);
-    EXPECT_EQ(blockR, tickR);
-    EXPECT_EQ(placeL, tickL);
-    EXPECT_EQ(placeR, tickR);
+    for (float room :
+         {0.0f, 0.003f, 0.008f, 0.01f, 0.015f, 0.03f, 0.04f, 0.05f, 0.12f, 0.125f, 0.36f, 1.0f}) {
+        SCOPED_TRACE(room);
+        const auto byTicks = makeReverb(0.7f, room);
+        const auto byBlock = makeReverb(0.7f, room);
+        const auto inPlace = makeReverb(0.7f, room);
+        std::vector<float> tickL(dryL.size(), 0.0f), tickR(dryL.size(), 0.0f);
+        std::vector<float> blockL(dryL.size(), 9.0f), blockR(dryL.size(), 9.0f);
+        std::vector<float> placeL = dryL, placeR = dryR;
+        for (size_t i = 0; i < dryL.size(); ++i)
+            roomReverbTick(dryL[i], dryR[i], &tickL[i], &tickR[i], byTicks.get());
+        roomReverbBlock(dryL.data(), dryR.data(), blockL.data(), blockR.data(), 5000,
+                        byBlock.get());
+        roomReverbBlock(placeL.data(), placeR.data(), placeL.data(), placeR.data(), 5000,
+                        inPlace.get());
+        EXPECT_EQ(blockL, tickL);
+        EXPECT_EQ(blockR, tickR);
+        EXPECT_EQ(placeL, tickL);
+        EXPECT_EQ(placeR, tickR);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, RoomReverbOnEachPath, testing::ValuesIn(engine_test::kEnginePaths),
+                         engine_test::pathName);
 
 TEST(RoomReverb, DoesNothingBeforeItsFirstSetUp)
 {
