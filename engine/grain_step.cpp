@@ -9,6 +9,7 @@
 
 #include <emmintrin.h>
 
+#include "engine/grain_passes.h"
 #include "engine/hann_window.h"
 
 namespace {
@@ -50,6 +51,44 @@ void passUnfiltered(float* grain, int n)
 {
     if (!holdsNegativeZeroOrDenormal(grain, n))
         return;
+    warpPassUnfiltered(grain, n);
+}
+
+// The floating-point mode as far as it decides results (rounding, flushing), without the
+// flags that operations raise.
+uint32_t roundingMode() { return _mm_getcsr() & ~0x3fu; }
+
+}  // namespace
+
+const WarpResamplePositions& warpResamplePositions(int n, int p2, WarpResamplePositions* cache)
+{
+    if (cache->length == n && cache->resampled == p2)
+        return *cache;
+    const float step = static_cast<float>(static_cast<double>(n) / p2);
+    const int last = std::min(p2, kWarpMaxStretch - 1);
+    for (int j = 0; j <= last; ++j) {
+        const float t = static_cast<float>(static_cast<double>(j) * step);
+        const int k = static_cast<int>(t);
+        const float r = t - static_cast<float>(k);
+        cache->index[j] = k;
+        cache->keep[j] = 1.0 - r;
+        cache->weight[j] = r;
+    }
+    int runs = 0;
+    for (int j = 1; j <= last; ++j) {
+        if (cache->index[j] - j != cache->index[j - 1] - (j - 1))
+            cache->runEnd[runs++] = j;
+    }
+    cache->runEnd[runs++] = last + 1;
+    // Runs of a few positions (a grain stretched far) cost more than the reads they save.
+    cache->runs = runs * 16 <= last + 1 ? runs : 0;
+    cache->length = n;
+    cache->resampled = p2;
+    return *cache;
+}
+
+void warpPassUnfiltered(float* grain, int n)
+{
     float previous = 0.0f;
     for (int i = 0; i < n; ++i) {
         float x = grain[i];
@@ -61,17 +100,13 @@ void passUnfiltered(float* grain, int n)
     }
 }
 
-// The floating-point mode as far as it decides results (rounding, flushing), without the
-// flags that operations raise.
-uint32_t roundingMode() { return _mm_getcsr() & ~0x3fu; }
-
 // The one-pole low-pass runs in double precision from rest for every grain. The next
 // grain's first half is this grain's second half, so its low-pass from rest runs in the
 // same loop as the end of this grain's: four chains of divisions side by side, half as
 // long as one grain. The next grain takes the result if it has the same length and
 // coefficient under the same floating-point mode; every other grain computes its first
 // half itself.
-void lowPass(WarpEngine* state, int n, int h, float coefficient)
+void warpLowPass(WarpEngine* state, int n, int h, float coefficient)
 {
     const double feedback = 30.0 * coefficient;
     const double divisor = feedback + 1.0;
@@ -115,6 +150,8 @@ void lowPass(WarpEngine* state, int n, int h, float coefficient)
     ahead.yR = zR;
 }
 
+namespace {
+
 void applyWindow(float* grain, const double* window, int n)
 {
     for (int i = 0; i < n; ++i)
@@ -145,33 +182,6 @@ private:
     float saved_[2];
 };
 
-const WarpResamplePositions& resamplePositions(int n, int p2, WarpResamplePositions* cache)
-{
-    if (cache->length == n && cache->resampled == p2)
-        return *cache;
-    const float step = static_cast<float>(static_cast<double>(n) / p2);
-    const int last = std::min(p2, kWarpMaxStretch - 1);
-    for (int j = 0; j <= last; ++j) {
-        const float t = static_cast<float>(static_cast<double>(j) * step);
-        const int k = static_cast<int>(t);
-        const float r = t - static_cast<float>(k);
-        cache->index[j] = k;
-        cache->keep[j] = 1.0 - r;
-        cache->weight[j] = r;
-    }
-    int runs = 0;
-    for (int j = 1; j <= last; ++j) {
-        if (cache->index[j] - j != cache->index[j - 1] - (j - 1))
-            cache->runEnd[runs++] = j;
-    }
-    cache->runEnd[runs++] = last + 1;
-    // Runs of a few positions (a grain stretched far) cost more than the reads they save.
-    cache->runs = runs * 16 <= last + 1 ? runs : 0;
-    cache->length = n;
-    cache->resampled = p2;
-    return *cache;
-}
-
 // Stretch positions from .. end - 1 of a run, whose grain reads start at the same place:
 // plain loads, so that the loop runs in vectors.
 void interpolateRun(const float* __restrict grain, const double* __restrict keep,
@@ -192,7 +202,7 @@ void resample(const float* grainL, const float* grainR, float* stretchL, float* 
         }
         return;
     }
-    const WarpResamplePositions& at = resamplePositions(n, p2, cache);
+    const WarpResamplePositions& at = warpResamplePositions(n, p2, cache);
     if (at.runs == 0) {
         const int last = std::min(p2, kWarpMaxStretch - 1);
         for (int j = 0; j <= last; ++j) {
@@ -212,6 +222,18 @@ void resample(const float* grainL, const float* grainR, float* stretchL, float* 
         interpolateRun(grainR + shift, at.keep, at.weight, stretchR, j, end);
         j = end;
     }
+}
+
+[[gnu::always_inline]] inline void resampleReversed(WarpEngine* state, int n, int p2)
+{
+    {
+        const GrainTail tailL(state->grainL, n);
+        const GrainTail tailR(state->grainR, n);
+        resample(state->grainL, state->grainR, state->stretchL, state->stretchR, n, p2,
+                 &state->resample);
+    }
+    std::reverse(state->stretchL, state->stretchL + n + 1);
+    std::reverse(state->stretchR, state->stretchR + n + 1);
 }
 
 void overlapAdd(float* output, const float* stretch, const double* window, int n)
@@ -251,7 +273,7 @@ void overlapAdd(float* output, const float* stretch, const double* window, int n
         passUnfiltered(state->grainR, n);
         state->filterAhead.length = 0;
     } else {
-        lowPass(state, n, h, state->filterCoef);
+        warpLowPass(state, n, h, state->filterCoef);
     }
 
     if (factor > 1.0f) {
@@ -259,15 +281,7 @@ void overlapAdd(float* output, const float* stretch, const double* window, int n
         applyWindow(state->grainR, window, n);
     }
 
-    {
-        const GrainTail tailL(state->grainL, n);
-        const GrainTail tailR(state->grainR, n);
-        resample(state->grainL, state->grainR, state->stretchL, state->stretchR, n, p2,
-                 &state->resample);
-    }
-
-    std::reverse(state->stretchL, state->stretchL + n + 1);
-    std::reverse(state->stretchR, state->stretchR + n + 1);
+    resampleReversed(state, n, p2);
 
     overlapAdd(state->outputL, state->stretchL, window, n);
     overlapAdd(state->outputR, state->stretchR, window, n);
@@ -460,6 +474,8 @@ int32_t warpTwoSampleGrains(const float* inL, const float* inR, float* dryL, flo
     return count;
 }
 
+void warpResampleReversed(WarpEngine* state, int n, int p2) { resampleReversed(state, n, p2); }
+
 void warpEngineGrainStep(WarpEngine* state, int n, int h)
 {
     // At Warp 0 every sample ends a grain of two.
@@ -467,4 +483,14 @@ void warpEngineGrainStep(WarpEngine* state, int n, int h)
         grainStep(state, 2, 1);
     else
         grainStep(state, n, h);
+}
+
+WarpGrainStep warpGrainStepFor(const WarpEnginePaths& paths)
+{
+#if WARPFX_ENGINE_AVX
+    if (paths.avx)
+        return warpEngineGrainStepAvx;
+#endif
+    static_cast<void>(paths);
+    return warpEngineGrainStep;
 }
