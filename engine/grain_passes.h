@@ -1,8 +1,8 @@
 // The passes of a grain step that the AVX build of the step takes from the baseline build:
 // the low-pass, the unfiltered pass over a grain that holds negative zeros or denormals,
 // and the resampler where its positions do not run as neighbouring reads. Internal to
-// engine/. The AVX build includes nothing else that the baseline build compiles as well,
-// so that no code of it can stand in for a shared inline function.
+// engine/. From the baseline's headers the AVX build takes declarations and types only, so
+// that no code of it can stand in for a shared inline function.
 #pragma once
 
 #include "engine/warp_engine.h"
