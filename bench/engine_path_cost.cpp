@@ -40,11 +40,11 @@ struct Path {
 };
 
 constexpr Path kPaths[] = {
-    {"one_lane", {1, false}},
-    {"two_lanes_sse2", {2, false}},
-    {"four_lanes_sse2", {4, false}},
-    {"four_lanes_avx", {4, true}},
-    {"eight_lanes_avx512", {8, true}},
+    {"one_lane", {1, false, true}},
+    {"two_lanes_sse2", {2, false, true}},
+    {"four_lanes_sse2", {4, false, true}},
+    {"four_lanes_avx", {4, true, true}},
+    {"eight_lanes_avx512", {8, true, true}},
 };
 
 bool available(const Path& path)

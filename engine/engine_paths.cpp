@@ -31,15 +31,17 @@ constexpr int32_t kWidestWithoutAvx512 = 4;
 // Read at the start of each block by whichever thread runs it.
 std::atomic<int32_t> widestReverbGroup{8};
 std::atomic<bool> avxAllowed{true};
+std::atomic<bool> twoSampleGrainsAllowed{true};
 
 }  // namespace
 
-WarpEnginePaths warpEngineAllPaths() { return {8, true}; }
+WarpEnginePaths warpEngineAllPaths() { return {8, true, true}; }
 
 void warpEngineUsePaths(WarpEnginePaths paths)
 {
     widestReverbGroup.store(paths.widestReverbGroup, std::memory_order_relaxed);
     avxAllowed.store(paths.avx, std::memory_order_relaxed);
+    twoSampleGrainsAllowed.store(paths.twoSampleGrains, std::memory_order_relaxed);
 }
 
 WarpEnginePaths warpEnginePathsInUse()
@@ -47,7 +49,8 @@ WarpEnginePaths warpEnginePathsInUse()
     const bool avx = avxAllowed.load(std::memory_order_relaxed) && kHasAvx;
     const int32_t widest = widestReverbGroup.load(std::memory_order_relaxed);
     const bool avx512 = avx && kHasAvx512;
-    return {avx512 ? widest : std::min(widest, kWidestWithoutAvx512), avx};
+    return {avx512 ? widest : std::min(widest, kWidestWithoutAvx512), avx,
+            twoSampleGrainsAllowed.load(std::memory_order_relaxed)};
 }
 
 bool warpEngineHasAvx() { return kHasAvx; }

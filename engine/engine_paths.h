@@ -10,8 +10,12 @@ struct WarpEnginePaths {
     // The widest group of neighbouring samples the reverb computes side by side: 1, 2, 4,
     // or 8, which also lets AVX-512 code run (without AVX-512, 4 is the widest).
     int32_t widestReverbGroup;
-    // Whether AVX code, and AVX-512 code, may run where the processor has it.
+    // Whether AVX code, and AVX-512 code, may run where the processor has it (the
+    // reverb's groups and the grain step; AVX-512 only in the reverb).
     bool avx;
+    // Whether grains of two samples (Warp 0) may run in their own loop, which carries
+    // their few buffer positions from grain to grain, or each takes the general step.
+    bool twoSampleGrains;
 };
 
 // The widest paths: what the engine uses unless told otherwise.

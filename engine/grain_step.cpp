@@ -9,6 +9,7 @@
 
 #include <emmintrin.h>
 
+#include "engine/grain_passes.h"
 #include "engine/hann_window.h"
 
 namespace {
@@ -50,6 +51,44 @@ void passUnfiltered(float* grain, int n)
 {
     if (!holdsNegativeZeroOrDenormal(grain, n))
         return;
+    warpPassUnfiltered(grain, n);
+}
+
+// The floating-point mode as far as it decides results (rounding, flushing), without the
+// flags that operations raise.
+uint32_t roundingMode() { return _mm_getcsr() & ~0x3fu; }
+
+}  // namespace
+
+const WarpResamplePositions& warpResamplePositions(int n, int p2, WarpResamplePositions* cache)
+{
+    if (cache->length == n && cache->resampled == p2)
+        return *cache;
+    const float step = static_cast<float>(static_cast<double>(n) / p2);
+    const int last = std::min(p2, kWarpMaxStretch - 1);
+    for (int j = 0; j <= last; ++j) {
+        const float t = static_cast<float>(static_cast<double>(j) * step);
+        const int k = static_cast<int>(t);
+        const float r = t - static_cast<float>(k);
+        cache->index[j] = k;
+        cache->keep[j] = 1.0 - r;
+        cache->weight[j] = r;
+    }
+    int runs = 0;
+    for (int j = 1; j <= last; ++j) {
+        if (cache->index[j] - j != cache->index[j - 1] - (j - 1))
+            cache->runEnd[runs++] = j;
+    }
+    cache->runEnd[runs++] = last + 1;
+    // Runs of a few positions (a grain stretched far) cost more than the reads they save.
+    cache->runs = runs * 16 <= last + 1 ? runs : 0;
+    cache->length = n;
+    cache->resampled = p2;
+    return *cache;
+}
+
+void warpPassUnfiltered(float* grain, int n)
+{
     float previous = 0.0f;
     for (int i = 0; i < n; ++i) {
         float x = grain[i];
@@ -61,17 +100,13 @@ void passUnfiltered(float* grain, int n)
     }
 }
 
-// The floating-point mode as far as it decides results (rounding, flushing), without the
-// flags that operations raise.
-uint32_t roundingMode() { return _mm_getcsr() & ~0x3fu; }
-
 // The one-pole low-pass runs in double precision from rest for every grain. The next
 // grain's first half is this grain's second half, so its low-pass from rest runs in the
 // same loop as the end of this grain's: four chains of divisions side by side, half as
 // long as one grain. The next grain takes the result if it has the same length and
 // coefficient under the same floating-point mode; every other grain computes its first
 // half itself.
-void lowPass(WarpEngine* state, int n, int h, float coefficient)
+void warpLowPass(WarpEngine* state, int n, int h, float coefficient)
 {
     const double feedback = 30.0 * coefficient;
     const double divisor = feedback + 1.0;
@@ -115,6 +150,8 @@ void lowPass(WarpEngine* state, int n, int h, float coefficient)
     ahead.yR = zR;
 }
 
+namespace {
+
 void applyWindow(float* grain, const double* window, int n)
 {
     for (int i = 0; i < n; ++i)
@@ -145,33 +182,6 @@ private:
     float saved_[2];
 };
 
-const WarpResamplePositions& resamplePositions(int n, int p2, WarpResamplePositions* cache)
-{
-    if (cache->length == n && cache->resampled == p2)
-        return *cache;
-    const float step = static_cast<float>(static_cast<double>(n) / p2);
-    const int last = std::min(p2, kWarpMaxStretch - 1);
-    for (int j = 0; j <= last; ++j) {
-        const float t = static_cast<float>(static_cast<double>(j) * step);
-        const int k = static_cast<int>(t);
-        const float r = t - static_cast<float>(k);
-        cache->index[j] = k;
-        cache->keep[j] = 1.0 - r;
-        cache->weight[j] = r;
-    }
-    int runs = 0;
-    for (int j = 1; j <= last; ++j) {
-        if (cache->index[j] - j != cache->index[j - 1] - (j - 1))
-            cache->runEnd[runs++] = j;
-    }
-    cache->runEnd[runs++] = last + 1;
-    // Runs of a few positions (a grain stretched far) cost more than the reads they save.
-    cache->runs = runs * 16 <= last + 1 ? runs : 0;
-    cache->length = n;
-    cache->resampled = p2;
-    return *cache;
-}
-
 // Stretch positions from .. end - 1 of a run, whose grain reads start at the same place:
 // plain loads, so that the loop runs in vectors.
 void interpolateRun(const float* __restrict grain, const double* __restrict keep,
@@ -192,7 +202,7 @@ void resample(const float* grainL, const float* grainR, float* stretchL, float* 
         }
         return;
     }
-    const WarpResamplePositions& at = resamplePositions(n, p2, cache);
+    const WarpResamplePositions& at = warpResamplePositions(n, p2, cache);
     if (at.runs == 0) {
         const int last = std::min(p2, kWarpMaxStretch - 1);
         for (int j = 0; j <= last; ++j) {
@@ -212,6 +222,18 @@ void resample(const float* grainL, const float* grainR, float* stretchL, float* 
         interpolateRun(grainR + shift, at.keep, at.weight, stretchR, j, end);
         j = end;
     }
+}
+
+[[gnu::always_inline]] inline void resampleReversed(WarpEngine* state, int n, int p2)
+{
+    {
+        const GrainTail tailL(state->grainL, n);
+        const GrainTail tailR(state->grainR, n);
+        resample(state->grainL, state->grainR, state->stretchL, state->stretchR, n, p2,
+                 &state->resample);
+    }
+    std::reverse(state->stretchL, state->stretchL + n + 1);
+    std::reverse(state->stretchR, state->stretchR + n + 1);
 }
 
 void overlapAdd(float* output, const float* stretch, const double* window, int n)
@@ -251,7 +273,7 @@ void overlapAdd(float* output, const float* stretch, const double* window, int n
         passUnfiltered(state->grainR, n);
         state->filterAhead.length = 0;
     } else {
-        lowPass(state, n, h, state->filterCoef);
+        warpLowPass(state, n, h, state->filterCoef);
     }
 
     if (factor > 1.0f) {
@@ -259,15 +281,7 @@ void overlapAdd(float* output, const float* stretch, const double* window, int n
         applyWindow(state->grainR, window, n);
     }
 
-    {
-        const GrainTail tailL(state->grainL, n);
-        const GrainTail tailR(state->grainR, n);
-        resample(state->grainL, state->grainR, state->stretchL, state->stretchR, n, p2,
-                 &state->resample);
-    }
-
-    std::reverse(state->stretchL, state->stretchL + n + 1);
-    std::reverse(state->stretchR, state->stretchR + n + 1);
+    resampleReversed(state, n, p2);
 
     overlapAdd(state->outputL, state->stretchL, window, n);
     overlapAdd(state->outputR, state->stretchR, window, n);
@@ -277,34 +291,41 @@ void overlapAdd(float* output, const float* stretch, const double* window, int n
 // change while the length holds, so the stretch clearing, the window and the filter's
 // constants are taken once for the run, and the few buffer positions that a two-sample
 // grain touches are carried from grain to grain in registers and stored after the run.
-// What remains per grain is the general step's arithmetic, in the same order.
+// What remains per grain is the general step's arithmetic, in the same order, for both
+// channels side by side: each register holds the left channel's value in its first lane
+// and the right one's in its second.
 struct TwoSampleGrains {
-    double feedback;
-    double divisor;
-    double window0;
-    double window1;
+    __m128d feedback;
+    __m128d divisor;
+    __m128d window0;
+    __m128d window1;
 };
 
-// The positions 0 .. 4 that a two-sample grain touches, of one channel.
-struct TwoSampleChannel {
-    float input0;   // the input held over for the next grain
-    float output0;  // the accumulators
-    float output1;
-    float grain0;   // the last grain, filtered and windowed
-    float grain1;
-    float stretch[5];
-    float ahead;    // the next grain's first sample, low-passed from rest
-
-    void load(const float* input, const float* output, const float* aheadSamples)
-    {
-        input0 = input[0];
-        output0 = output[0];
-        output1 = output[1];
-        ahead = aheadSamples[0];
-    }
+// The positions 0 .. 4 that a two-sample grain touches, of both channels.
+struct TwoSampleChannels {
+    __m128 input0;   // the input held over for the next grain
+    __m128 output0;  // the accumulators
+    __m128 output1;
+    __m128 grain0;   // the last grain, filtered and windowed
+    __m128 grain1;
+    __m128 stretch[5];
+    __m128 ahead;    // the next grain's first sample, low-passed from rest
 };
 
-// passUnfiltered over the two samples of a grain.
+__m128 bothChannels(float left, float right)
+{
+    return _mm_unpacklo_ps(_mm_set_ss(left), _mm_set_ss(right));
+}
+
+float channel(__m128 values, int lane)
+{
+    return _mm_cvtss_f32(lane == 0 ? values : _mm_shuffle_ps(values, values, 1));
+}
+
+__m128d wide(__m128 values) { return _mm_cvtps_pd(values); }
+__m128 narrow(__m128d values) { return _mm_cvtpd_ps(values); }
+
+// passUnfiltered over the two samples of a grain, of one channel.
 inline void passUnfilteredTwo(float* g0, float* g1)
 {
     if (!(isNegativeZeroOrDenormal(*g0) || isNegativeZeroOrDenormal(*g1)))
@@ -315,16 +336,35 @@ inline void passUnfilteredTwo(float* g0, float* g1)
         *g1 = *g1 + 0.0f * *g0;
 }
 
-// One two-sample grain of one channel whose newest input is x; low-passed (the second
+// passUnfiltered over the two samples of a grain, of both channels: only where one of the
+// four samples is a negative zero or a denormal is there anything to do.
+inline void passUnfilteredTwo(__m128* g0, __m128* g1)
+{
+    const __m128i samples = _mm_castps_si128(_mm_unpacklo_ps(*g0, *g1));
+    const __m128i noExponent =
+        _mm_cmpeq_epi32(_mm_and_si128(samples, _mm_set1_epi32(0x7f800000)), _mm_setzero_si128());
+    const __m128i small = _mm_and_si128(noExponent, samples);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(small, _mm_setzero_si128())) == 0xffff)
+        return;
+    float left0 = channel(*g0, 0), left1 = channel(*g1, 0);
+    float right0 = channel(*g0, 1), right1 = channel(*g1, 1);
+    passUnfilteredTwo(&left0, &left1);
+    passUnfilteredTwo(&right0, &right1);
+    *g0 = bothChannels(left0, right0);
+    *g1 = bothChannels(left1, right1);
+}
+
+// One two-sample grain of both channels whose newest inputs are x; low-passed (the second
 // sample's division already done) when Filtered.
 template <int P2, bool Windowed, bool Filtered>
-[[gnu::always_inline]] inline float twoSampleGrain(float x, TwoSampleChannel& c, float filtered1,
-                                                   float fromRest, const TwoSampleGrains& k)
+[[gnu::always_inline]] inline __m128 twoSampleGrain(__m128 x, TwoSampleChannels& c,
+                                                    __m128 filtered1, __m128 fromRest,
+                                                    const TwoSampleGrains& k)
 {
-    const float dry = c.output0;
+    const __m128 dry = c.output0;
     c.output0 = c.output1;
-    float g0 = c.input0;
-    float g1 = x;
+    __m128 g0 = c.input0;
+    __m128 g1 = x;
     c.input0 = x;
     if constexpr (Filtered) {
         g0 = c.ahead;
@@ -334,46 +374,51 @@ template <int P2, bool Windowed, bool Filtered>
         passUnfilteredTwo(&g0, &g1);
     }
     if constexpr (Windowed) {
-        g0 = static_cast<float>(g0 * k.window0);
-        g1 = static_cast<float>(g1 * k.window1);
+        g0 = narrow(_mm_mul_pd(wide(g0), k.window0));
+        g1 = narrow(_mm_mul_pd(wide(g1), k.window1));
     }
     c.grain0 = g0;
     c.grain1 = g1;
     // The grain's positions 2 and 3 read as zeros. With P2 = 4 the step is 0.5 exactly:
-    // the positions fall at 0, 0.5, 1, 1.5 and 2.
-    float s0, s1, s2;
+    // the positions fall at 0, 0.5, 1, 1.5 and 2. Products of two zeros are +0.
+    __m128 s0, s1, s2;
     if constexpr (P2 == 2) {
-        s0 = g0 + 0.0f * g1;
-        s1 = g1 + 0.0f * 0.0f;
-        s2 = 0.0f + 0.0f * 0.0f;
+        const __m128 zero = _mm_setzero_ps();
+        s0 = _mm_add_ps(g0, _mm_mul_ps(zero, g1));
+        s1 = _mm_add_ps(g1, zero);
+        s2 = zero;
     } else {
-        const double d0 = g0;
-        const double d1 = g1;
-        s0 = static_cast<float>(d0 * 1.0 + d1 * 0.0);
-        s1 = static_cast<float>(d0 * 0.5 + d1 * 0.5);
-        s2 = static_cast<float>(d1 * 1.0 + 0.0 * 0.0);
-        c.stretch[3] = static_cast<float>(d1 * 0.5 + 0.0 * 0.5);
-        c.stretch[4] = static_cast<float>(0.0 * 1.0 + 0.0 * 0.0);
+        const __m128d d0 = wide(g0);
+        const __m128d d1 = wide(g1);
+        const __m128d one = _mm_set1_pd(1.0);
+        const __m128d half = _mm_set1_pd(0.5);
+        const __m128d zero = _mm_setzero_pd();
+        s0 = narrow(_mm_add_pd(_mm_mul_pd(d0, one), _mm_mul_pd(d1, zero)));
+        s1 = narrow(_mm_add_pd(_mm_mul_pd(d0, half), _mm_mul_pd(d1, half)));
+        s2 = narrow(_mm_add_pd(_mm_mul_pd(d1, one), zero));
+        c.stretch[3] = narrow(_mm_add_pd(_mm_mul_pd(d1, half), zero));
+        c.stretch[4] = _mm_setzero_ps();
     }
     c.stretch[0] = s2;
     c.stretch[1] = s1;
     c.stretch[2] = s0;
-    c.output0 = static_cast<float>(c.output0 + k.window0 * s2);
-    c.output1 = static_cast<float>(0.0f + k.window1 * s1);
+    c.output0 = narrow(_mm_add_pd(wide(c.output0), _mm_mul_pd(k.window0, wide(s2))));
+    c.output1 = narrow(_mm_add_pd(_mm_setzero_pd(), _mm_mul_pd(k.window1, wide(s1))));
     return dry;
 }
 
-void storeTwoSampleChannel(const TwoSampleChannel& c, int p2, float* input, float* output,
-                           float* grain, float* stretch, float* ahead)
+void storeTwoSampleChannel(const TwoSampleChannels& c, int lane, int p2, float* input,
+                           float* output, float* grain, float* stretch, float* ahead)
 {
-    input[0] = c.input0;
+    input[0] = channel(c.input0, lane);
     input[1] = input[2];
-    output[0] = c.output0;
-    output[1] = c.output1;
-    grain[0] = c.grain0;
-    grain[1] = c.grain1;
-    std::copy(c.stretch, c.stretch + p2 + 1, stretch);
-    ahead[0] = c.ahead;
+    output[0] = channel(c.output0, lane);
+    output[1] = channel(c.output1, lane);
+    grain[0] = channel(c.grain0, lane);
+    grain[1] = channel(c.grain1, lane);
+    for (int j = 0; j <= p2; ++j)
+        stretch[j] = channel(c.stretch[j], lane);
+    ahead[0] = channel(c.ahead, lane);
 }
 
 template <int P2, bool Windowed, bool Filtered>
@@ -381,34 +426,32 @@ void twoSampleRun(const float* inL, const float* inR, float* dryL, float* dryR, 
                   WarpEngine* state, const TwoSampleGrains& k)
 {
     WarpFilterAhead& ahead = state->filterAhead;
-    TwoSampleChannel left{};
-    TwoSampleChannel right{};
-    left.load(state->inputL, state->outputL, ahead.left);
-    right.load(state->inputR, state->outputR, ahead.right);
-    // The running values of both channels side by side, so that each division serves two.
+    TwoSampleChannels c{};
+    c.input0 = bothChannels(state->inputL[0], state->inputR[0]);
+    c.output0 = bothChannels(state->outputL[0], state->outputR[0]);
+    c.output1 = bothChannels(state->outputL[1], state->outputR[1]);
+    c.ahead = bothChannels(ahead.left[0], ahead.right[0]);
     __m128d y = _mm_set_pd(ahead.yR, ahead.yL);
-    const __m128d feedback = _mm_set1_pd(k.feedback);
-    const __m128d divisor = _mm_set1_pd(k.divisor);
-    const __m128d rest = _mm_mul_pd(feedback, _mm_setzero_pd());
+    const __m128d rest = _mm_mul_pd(k.feedback, _mm_setzero_pd());
     for (int32_t i = 0; i < count; ++i) {
-        const float xL = warpEnteringSample(inL[i]);
-        const float xR = warpEnteringSample(inR[i]);
-        float filteredL = 0.0f, filteredR = 0.0f, fromRestL = 0.0f, fromRestR = 0.0f;
+        const __m128 x = bothChannels(warpEnteringSample(inL[i]), warpEnteringSample(inR[i]));
+        __m128 filtered = _mm_setzero_ps();
+        __m128 fromRest = _mm_setzero_ps();
         if constexpr (Filtered) {
-            const __m128d x = _mm_set_pd(xR, xL);
-            const __m128d next = _mm_div_pd(_mm_add_pd(_mm_mul_pd(feedback, y), x), divisor);
-            y = _mm_div_pd(_mm_add_pd(rest, x), divisor);
-            filteredL = static_cast<float>(_mm_cvtsd_f64(next));
-            filteredR = static_cast<float>(_mm_cvtsd_f64(_mm_unpackhi_pd(next, next)));
-            fromRestL = static_cast<float>(_mm_cvtsd_f64(y));
-            fromRestR = static_cast<float>(_mm_cvtsd_f64(_mm_unpackhi_pd(y, y)));
+            const __m128d wideX = wide(x);
+            const __m128d next =
+                _mm_div_pd(_mm_add_pd(_mm_mul_pd(k.feedback, y), wideX), k.divisor);
+            y = _mm_div_pd(_mm_add_pd(rest, wideX), k.divisor);
+            filtered = narrow(next);
+            fromRest = narrow(y);
         }
-        dryL[i] = twoSampleGrain<P2, Windowed, Filtered>(xL, left, filteredL, fromRestL, k);
-        dryR[i] = twoSampleGrain<P2, Windowed, Filtered>(xR, right, filteredR, fromRestR, k);
+        const __m128 dry = twoSampleGrain<P2, Windowed, Filtered>(x, c, filtered, fromRest, k);
+        dryL[i] = channel(dry, 0);
+        dryR[i] = channel(dry, 1);
     }
-    storeTwoSampleChannel(left, P2, state->inputL, state->outputL, state->grainL,
+    storeTwoSampleChannel(c, 0, P2, state->inputL, state->outputL, state->grainL,
                           state->stretchL, ahead.left);
-    storeTwoSampleChannel(right, P2, state->inputR, state->outputR, state->grainR,
+    storeTwoSampleChannel(c, 1, P2, state->inputR, state->outputR, state->grainR,
                           state->stretchR, ahead.right);
     if constexpr (Filtered) {
         ahead.yL = _mm_cvtsd_f64(y);
@@ -440,7 +483,8 @@ int32_t warpTwoSampleGrains(const float* inL, const float* inR, float* dryL, flo
         state->filterAhead.length = 0;
     const double* window = hannWindow(2);
     const double feedback = 30.0 * coefficient;
-    const TwoSampleGrains k{feedback, feedback + 1.0, window[0], window[1]};
+    const TwoSampleGrains k{_mm_set1_pd(feedback), _mm_set1_pd(feedback + 1.0),
+                            _mm_set1_pd(window[0]), _mm_set1_pd(window[1])};
     if (p2 == 4) {
         if (filtered)
             twoSampleRun<4, true, true>(inL, inR, dryL, dryR, count, state, k);
@@ -460,6 +504,8 @@ int32_t warpTwoSampleGrains(const float* inL, const float* inR, float* dryL, flo
     return count;
 }
 
+void warpResampleReversed(WarpEngine* state, int n, int p2) { resampleReversed(state, n, p2); }
+
 void warpEngineGrainStep(WarpEngine* state, int n, int h)
 {
     // At Warp 0 every sample ends a grain of two.
@@ -467,4 +513,14 @@ void warpEngineGrainStep(WarpEngine* state, int n, int h)
         grainStep(state, 2, 1);
     else
         grainStep(state, n, h);
+}
+
+WarpGrainStep warpGrainStepFor(const WarpEnginePaths& paths)
+{
+#if WARPFX_ENGINE_AVX
+    if (paths.avx)
+        return warpEngineGrainStepAvx;
+#endif
+    static_cast<void>(paths);
+    return warpEngineGrainStep;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/engine_paths.h"
 #include "engine/warp_engine.h"
 
 // The grain length that Warp asks for, in samples.
@@ -31,6 +32,11 @@ inline float warpEnteringSample(float sample)
 
 // n: the grain length of the sample that completed the grain, h = n / 2.
 void warpEngineGrainStep(WarpEngine* state, int n, int h);
+
+using WarpGrainStep = void (*)(WarpEngine* state, int n, int h);
+// The build of the grain step that the paths allow: AVX where they do, the baseline
+// otherwise.
+WarpGrainStep warpGrainStepFor(const WarpEnginePaths& paths);
 
 // Grains of two samples while the length holds at two and the write position is at the
 // hop (1): takes all count samples, or none (returns 0) where the next grain must run the

@@ -17,7 +17,8 @@ float clampUnit(float value)
 
 // One sample while the grain length glides (or the write position is outside the
 // current grain): every quantity is derived anew.
-void warpOneSample(float inL, float inR, float* dryL, float* dryR, int target, WarpEngine* state)
+void warpOneSample(float inL, float inR, float* dryL, float* dryR, int target,
+                   WarpGrainStep grainStep, WarpEngine* state)
 {
     if (static_cast<float>(target) < state->grainLength)
         state->grainLength = state->grainLength - 1.0f;
@@ -37,7 +38,7 @@ void warpOneSample(float inL, float inR, float* dryL, float* dryR, int target, W
 
     state->writePos = pos + 1;
     if (state->writePos >= n)
-        warpEngineGrainStep(state, n, h);
+        grainStep(state, n, h);
 }
 
 // The grain warper over count samples: the dry output goes to dryL and dryR. While the
@@ -47,13 +48,15 @@ void warpGrains(const float* inL, const float* inR, float* dryL, float* dryR, in
                 WarpEngine* state)
 {
     const int target = warpTargetGrainLength(*state);
+    const WarpEnginePaths paths = warpEnginePathsInUse();
+    const WarpGrainStep grainStep = warpGrainStepFor(paths);
     int32_t i = 0;
     while (i < count) {
         const int n = warpGrainSize(state->grainLength);
         const int h = n / 2;
         const int pos = state->writePos;
         const bool steady = state->grainLength == static_cast<float>(target);
-        if (steady && n == 2 && pos == 1) {
+        if (paths.twoSampleGrains && steady && n == 2 && pos == 1) {
             const int32_t taken =
                 warpTwoSampleGrains(inL + i, inR + i, dryL + i, dryR + i, count - i, state);
             if (taken > 0) {
@@ -62,7 +65,7 @@ void warpGrains(const float* inL, const float* inR, float* dryL, float* dryR, in
             }
         }
         if (!steady || pos >= n || pos < h) {
-            warpOneSample(inL[i], inR[i], dryL + i, dryR + i, target, state);
+            warpOneSample(inL[i], inR[i], dryL + i, dryR + i, target, grainStep, state);
             ++i;
             continue;
         }
@@ -76,7 +79,7 @@ void warpGrains(const float* inL, const float* inR, float* dryL, float* dryR, in
         state->writePos = pos + run;
         i += run;
         if (state->writePos >= n)
-            warpEngineGrainStep(state, n, h);
+            grainStep(state, n, h);
     }
 }
 

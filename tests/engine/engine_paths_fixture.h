@@ -1,6 +1,7 @@
 // Every vector path of the engine, one test instance each: the engine is held to the path
 // for the test and given back all of them afterwards. A path this machine lacks is
-// skipped, and says so.
+// skipped, and says so. The AVX switch chooses the reverb's groups and the grain step
+// together; grains of two samples take the general step in either build once each.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,11 +19,13 @@ struct EnginePath {
 };
 
 inline const EnginePath kEnginePaths[] = {
-    {"one_lane", {1, false}},
-    {"two_lanes_sse2", {2, false}},
-    {"four_lanes_sse2", {4, false}},
-    {"four_lanes_avx", {4, true}},
-    {"eight_lanes_avx512", {8, true}},
+    {"one_lane", {1, false, true}},
+    {"two_lanes_sse2", {2, false, true}},
+    {"four_lanes_sse2", {4, false, true}},
+    {"four_lanes_avx", {4, true, true}},
+    {"eight_lanes_avx512", {8, true, true}},
+    {"one_lane_general_grains", {1, false, false}},
+    {"four_lanes_avx_general_grains", {4, true, false}},
 };
 
 inline void PrintTo(const EnginePath& path, std::ostream* out) { *out << path.name; }
