@@ -22,7 +22,7 @@ struct SixteenBytes {
     static __m128i load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
     static void store(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
     static void subtract(uint8_t* x, const uint8_t* y) { store(x, _mm_andnot_si128(load(y), load(x))); }
-    static void add(uint8_t* x, const uint8_t* y) { store(x, _mm_and_si128(load(x), load(y))); }
+    static void setPositive(uint8_t* x) { store(x, _mm_setzero_si128()); }
     static void setNegative(uint8_t* x) { store(x, _mm_set1_epi8(1)); }
 };
 
@@ -31,7 +31,7 @@ struct EightBytes {
     static __m128i load(const uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
     static void store(uint8_t* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
     static void subtract(uint8_t* x, const uint8_t* y) { store(x, _mm_andnot_si128(load(y), load(x))); }
-    static void add(uint8_t* x, const uint8_t* y) { store(x, _mm_and_si128(load(x), load(y))); }
+    static void setPositive(uint8_t* x) { store(x, _mm_setzero_si128()); }
     static void setNegative(uint8_t* x) { store(x, _mm_set1_epi8(1)); }
 };
 
@@ -45,14 +45,14 @@ struct FourBytes {
     }
     static void store(uint8_t* p, uint32_t v) { std::memcpy(p, &v, sizeof v); }
     static void subtract(uint8_t* x, const uint8_t* y) { store(x, load(x) & ~load(y)); }
-    static void add(uint8_t* x, const uint8_t* y) { store(x, load(x) & load(y)); }
+    static void setPositive(uint8_t* x) { store(x, 0); }
     static void setNegative(uint8_t* x) { store(x, 0x01010101u); }
 };
 
 struct OneByte {
     static constexpr int32_t bytes = 1;
     static void subtract(uint8_t* x, const uint8_t* y) { *x = static_cast<uint8_t>(*x & ~*y); }
-    static void add(uint8_t* x, const uint8_t* y) { *x = static_cast<uint8_t>(*x & *y); }
+    static void setPositive(uint8_t* x) { *x = 0; }
     static void setNegative(uint8_t* x) { *x = 1; }
 };
 

@@ -9,8 +9,10 @@
 #include "engine/room_reverb_step.h"
 
 // Signs of zeros: x - k y (k > 0) is -0 only for x = -0 and y = +0, x + k y only for
-// both -0; the write -(+0 + K x) is always -0. Chunk supplies `bytes` and subtract, add
-// and setNegative on that many neighbouring signs; width is a multiple of it.
+// both -0; the write -(+0 + K x) is always -0. Each coupling sets x to x - k y and then
+// y to y + k x with that new x, which is -0 only if y and x were -0 and y was +0: the
+// second half always leaves +0. Chunk supplies `bytes` and subtract, setPositive and
+// setNegative on that many neighbouring signs; width is a multiple of it.
 template <typename Chunk, int32_t width>
 struct SignSteps {
     static void subtract(uint8_t* x, const uint8_t* y)
@@ -18,10 +20,10 @@ struct SignSteps {
         for (int32_t i = 0; i < width; i += Chunk::bytes)
             Chunk::subtract(x + i, y + i);
     }
-    static void add(uint8_t* x, const uint8_t* y)
+    static void setPositive(uint8_t* x)
     {
         for (int32_t i = 0; i < width; i += Chunk::bytes)
-            Chunk::add(x + i, y + i);
+            Chunk::setPositive(x + i);
     }
     static void setNegative(uint8_t* x)
     {
@@ -43,21 +45,21 @@ void signSteps(const int32_t* p, int32_t s, RoomReverbSigns* signs)
     Op::setNegative(A(W));
     Op::setNegative(B(W));
     Op::subtract(A(T3), B(T0));
-    Op::add(B(T0), A(T3));
+    Op::setPositive(B(T0));
     Op::subtract(B(T2), A(T1));
-    Op::add(A(T1), B(T2));
+    Op::setPositive(A(T1));
     Op::subtract(A(T7), B(T4));
-    Op::add(B(T4), A(T7));
+    Op::setPositive(B(T4));
     Op::subtract(B(T6), A(T5));
-    Op::add(A(T5), B(T6));
+    Op::setPositive(A(T5));
     Op::subtract(A(T11), B(T8));
-    Op::add(B(T8), A(T11));
+    Op::setPositive(B(T8));
     Op::subtract(B(T10), A(T9));
-    Op::add(A(T9), B(T10));
+    Op::setPositive(A(T9));
     Op::subtract(A(T15), B(T12));
-    Op::add(B(T12), A(T15));
+    Op::setPositive(B(T12));
     Op::subtract(B(T14), A(T13));
-    Op::add(A(T13), B(T14));
+    Op::setPositive(A(T13));
 }
 
 // Groups of `width` samples from s while they fit in the stretch; returns where they end.
