@@ -15,12 +15,17 @@ struct ThirtyTwoBytes {
     static void subtract(uint8_t* x, const uint8_t* y) { store(x, _mm256_andnot_ps(load(y), load(x))); }
     static void setPositive(uint8_t* x) { store(x, _mm256_setzero_ps()); }
     static void setNegative(uint8_t* x) { store(x, _mm256_castsi256_ps(_mm256_set1_epi8(1))); }
+    static void subtractWhere(uint8_t* x, const uint8_t* y, const uint8_t* m)
+    {
+        store(x, _mm256_andnot_ps(_mm256_and_ps(load(y), load(m)), load(x)));
+    }
+    static void setPositiveWhere(uint8_t* x, const uint8_t* m) { store(x, _mm256_andnot_ps(load(m), load(x))); }
+    static void setNegativeWhere(uint8_t* x, const uint8_t* m) { store(x, _mm256_or_ps(load(x), load(m))); }
 };
 
 }  // namespace
 
-int32_t roomReverbSignsGroupsOf64Avx(const int32_t* p, int32_t s, int32_t stretch,
-                                     RoomReverbSigns* signs)
+void roomReverbSigns64Avx(const int32_t* p, int32_t stretch, RoomReverbSigns* signs)
 {
-    return signGroupsOf<ThirtyTwoBytes, 64>(p, s, stretch, signs);
+    signGroups<ThirtyTwoBytes, 64>(p, stretch, signs);
 }
