@@ -88,8 +88,8 @@ using ReverbPass = void (*)(const float* dryL, const float* dryR, float* outL, f
 void silentOutput(float* outL, float* outR, int32_t count, ReverbPass reverbPass)
 {
     if (reverbPass == roomReverbBlock) {
-        warpPositiveZeros(outL, count);
-        warpPositiveZeros(outR, count);
+        std::fill(outL, outL + count, 0.0f);
+        std::fill(outR, outR + count, 0.0f);
         return;
     }
     for (int32_t i = 0; i < count; ++i) {

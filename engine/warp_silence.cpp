@@ -1,6 +1,5 @@
 #include "engine/warp_silence.h"
 
-#include <algorithm>
 #include <bit>
 
 #include "engine/engine_paths.h"
@@ -40,10 +39,11 @@ int32_t warpSilentLead(const float* inL, const float* inR, int32_t count)
     if (warpEnginePathsInUse().avx)
         i = warpSilentLeadAvx(inL, inR, count);
 #endif
-    const auto bits = [inL, inR](int32_t i) {
-        return std::bit_cast<uint32_t>(inL[i]) | std::bit_cast<uint32_t>(inR[i]);
+    const auto bits = [inL, inR](int32_t j) {
+        return std::bit_cast<uint32_t>(inL[j]) | std::bit_cast<uint32_t>(inR[j]);
     };
-    // Eight at a time, which vectorises, until a group holds a sample that is not +0.
+    // Eight at a time, which vectorises, until a group holds a sample that is not +0;
+    // past the groups that AVX has scanned where the processor has it.
     constexpr int32_t kGroup = 8;
     for (; i + kGroup <= count; i += kGroup) {
         uint32_t group = 0;
@@ -55,17 +55,6 @@ int32_t warpSilentLead(const float* inL, const float* inR, int32_t count)
     while (i < count && bits(i) == 0)
         ++i;
     return i;
-}
-
-void warpPositiveZeros(float* out, int32_t count)
-{
-#if WARPFX_ENGINE_AVX
-    if (warpEnginePathsInUse().avx) {
-        warpPositiveZerosAvx(out, count);
-        return;
-    }
-#endif
-    std::fill(out, out + count, 0.0f);
 }
 
 bool warpSilenceHolds(const WarpEngine& state)

@@ -10,8 +10,6 @@
 
 // How many leading samples of the chunk are +0 in both channels.
 int32_t warpSilentLead(const float* inL, const float* inR, int32_t count);
-// count samples of +0: the replacing kernel's output over silence.
-void warpPositiveZeros(float* out, int32_t count);
 // After a stretch of silent input processed in full: the engine starts passing over
 // silence if its state has decayed to zeros. The state is scanned only now and then.
 void warpSilenceTryBegin(WarpEngine* state, int32_t silentSamples);

@@ -1,5 +1,5 @@
-// The scans and writes over silent samples in AVX registers. This file alone is compiled
-// for AVX, and everything in it stays inside it.
+// The scan for silent input in AVX registers. This file alone is compiled for AVX, and
+// everything in it stays inside it.
 #include "engine/warp_silence_avx.h"
 
 #include <immintrin.h>
@@ -21,14 +21,4 @@ int32_t warpSilentLeadAvx(const float* inL, const float* inR, int32_t count)
             break;
     }
     return i;
-}
-
-void warpPositiveZerosAvx(float* out, int32_t count)
-{
-    const __m256 zero = _mm256_setzero_ps();
-    int32_t i = 0;
-    for (; i + 8 <= count; i += 8)
-        _mm256_storeu_ps(out + i, zero);
-    for (; i < count; ++i)
-        out[i] = 0.0f;
 }
