@@ -14,9 +14,9 @@
 // second half always leaves +0. Chunk supplies `bytes` and subtract, setPositive and
 // setNegative on that many neighbouring signs; width is a multiple of it.
 // A group at the end of a stretch has only its leading lanes in use: the others stand for
-// positions of the next stretch or past the ring's end, and keep what they hold.
-// subtractWhere, setPositiveWhere and setNegativeWhere take the lanes as bytes, 1 for a
-// lane in use.
+// positions of the next stretch or past the ring's end (the arrays run on far beyond it),
+// and keep what they hold. subtractWhere, setPositiveWhere and setNegativeWhere take the
+// lanes as bytes, 1 for a lane in use.
 template <typename Chunk, int32_t width, bool partial>
 struct SignSteps {
     const uint8_t* lanes;
@@ -53,30 +53,30 @@ struct SignSteps {
 template <typename Chunk, int32_t width, bool partial>
 void signSteps(const int32_t* p, int32_t s, const uint8_t* lanes, RoomReverbSigns* signs)
 {
-    const SignSteps<Chunk, width, partial> Op{lanes};
+    const SignSteps<Chunk, width, partial> op{lanes};
     using enum ReverbSlot;
     uint8_t* const a = signs->a + s;
     uint8_t* const b = signs->b + s;
     const auto A = [a, p](ReverbSlot slot) { return a + p[slotIndex(slot)]; };
     const auto B = [b, p](ReverbSlot slot) { return b + p[slotIndex(slot)]; };
-    Op.setNegative(A(W));
-    Op.setNegative(B(W));
-    Op.subtract(A(T3), B(T0));
-    Op.setPositive(B(T0));
-    Op.subtract(B(T2), A(T1));
-    Op.setPositive(A(T1));
-    Op.subtract(A(T7), B(T4));
-    Op.setPositive(B(T4));
-    Op.subtract(B(T6), A(T5));
-    Op.setPositive(A(T5));
-    Op.subtract(A(T11), B(T8));
-    Op.setPositive(B(T8));
-    Op.subtract(B(T10), A(T9));
-    Op.setPositive(A(T9));
-    Op.subtract(A(T15), B(T12));
-    Op.setPositive(B(T12));
-    Op.subtract(B(T14), A(T13));
-    Op.setPositive(A(T13));
+    op.setNegative(A(W));
+    op.setNegative(B(W));
+    op.subtract(A(T3), B(T0));
+    op.setPositive(B(T0));
+    op.subtract(B(T2), A(T1));
+    op.setPositive(A(T1));
+    op.subtract(A(T7), B(T4));
+    op.setPositive(B(T4));
+    op.subtract(B(T6), A(T5));
+    op.setPositive(A(T5));
+    op.subtract(A(T11), B(T8));
+    op.setPositive(B(T8));
+    op.subtract(B(T10), A(T9));
+    op.setPositive(A(T9));
+    op.subtract(A(T15), B(T12));
+    op.setPositive(B(T12));
+    op.subtract(B(T14), A(T13));
+    op.setPositive(A(T13));
 }
 
 // 1 for each of the first sixty-four lanes: the lanes in use of a group of r read from
