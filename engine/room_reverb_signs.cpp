@@ -15,26 +15,43 @@ namespace {
 // small rooms eight or four.
 constexpr int32_t kWidest = 64;
 
-// Sixteen neighbouring signs in one SSE2 register, eight in its low half, four in a word,
-// or one alone.
-struct SixteenBytes {
+// The sign operations on neighbouring signs in an SSE2 register, which Bytes loads and
+// stores: sixteen of them, or eight in its low half.
+template <typename Bytes>
+struct Sse2Signs {
+    static void subtract(uint8_t* x, const uint8_t* y)
+    {
+        Bytes::store(x, _mm_andnot_si128(Bytes::load(y), Bytes::load(x)));
+    }
+    static void setPositive(uint8_t* x) { Bytes::store(x, _mm_setzero_si128()); }
+    static void setNegative(uint8_t* x) { Bytes::store(x, _mm_set1_epi8(1)); }
+    static void subtractWhere(uint8_t* x, const uint8_t* y, const uint8_t* m)
+    {
+        Bytes::store(x, _mm_andnot_si128(_mm_and_si128(Bytes::load(y), Bytes::load(m)), Bytes::load(x)));
+    }
+    static void setPositiveWhere(uint8_t* x, const uint8_t* m)
+    {
+        Bytes::store(x, _mm_andnot_si128(Bytes::load(m), Bytes::load(x)));
+    }
+    static void setNegativeWhere(uint8_t* x, const uint8_t* m)
+    {
+        Bytes::store(x, _mm_or_si128(Bytes::load(x), Bytes::load(m)));
+    }
+};
+
+struct SixteenBytes : Sse2Signs<SixteenBytes> {
     static constexpr int32_t bytes = 16;
     static __m128i load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
     static void store(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-    static void subtract(uint8_t* x, const uint8_t* y) { store(x, _mm_andnot_si128(load(y), load(x))); }
-    static void add(uint8_t* x, const uint8_t* y) { store(x, _mm_and_si128(load(x), load(y))); }
-    static void setNegative(uint8_t* x) { store(x, _mm_set1_epi8(1)); }
 };
 
-struct EightBytes {
+struct EightBytes : Sse2Signs<EightBytes> {
     static constexpr int32_t bytes = 8;
     static __m128i load(const uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
     static void store(uint8_t* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
-    static void subtract(uint8_t* x, const uint8_t* y) { store(x, _mm_andnot_si128(load(y), load(x))); }
-    static void add(uint8_t* x, const uint8_t* y) { store(x, _mm_and_si128(load(x), load(y))); }
-    static void setNegative(uint8_t* x) { store(x, _mm_set1_epi8(1)); }
 };
 
+// Four signs in a word, or one alone.
 struct FourBytes {
     static constexpr int32_t bytes = 4;
     static uint32_t load(const uint8_t* p)
@@ -45,14 +62,20 @@ struct FourBytes {
     }
     static void store(uint8_t* p, uint32_t v) { std::memcpy(p, &v, sizeof v); }
     static void subtract(uint8_t* x, const uint8_t* y) { store(x, load(x) & ~load(y)); }
-    static void add(uint8_t* x, const uint8_t* y) { store(x, load(x) & load(y)); }
+    static void setPositive(uint8_t* x) { store(x, 0); }
     static void setNegative(uint8_t* x) { store(x, 0x01010101u); }
+    static void subtractWhere(uint8_t* x, const uint8_t* y, const uint8_t* m)
+    {
+        store(x, load(x) & ~(load(y) & load(m)));
+    }
+    static void setPositiveWhere(uint8_t* x, const uint8_t* m) { store(x, load(x) & ~load(m)); }
+    static void setNegativeWhere(uint8_t* x, const uint8_t* m) { store(x, load(x) | load(m)); }
 };
 
 struct OneByte {
     static constexpr int32_t bytes = 1;
     static void subtract(uint8_t* x, const uint8_t* y) { *x = static_cast<uint8_t>(*x & ~*y); }
-    static void add(uint8_t* x, const uint8_t* y) { *x = static_cast<uint8_t>(*x & *y); }
+    static void setPositive(uint8_t* x) { *x = 0; }
     static void setNegative(uint8_t* x) { *x = 1; }
 };
 
@@ -126,23 +149,22 @@ void roomReverbSignsRun(int32_t count, RoomReverb* reverb, RoomReverbSigns* sign
         int32_t stretch = count - done;
         for (int k = 0; k < kReverbPositionCount; ++k)
             stretch = std::min(stretch, last - p[k] + 1);
-        // The widest groups first, the stretch's end in narrower ones.
-        int32_t s = 0;
         if (width >= 64) {
 #if WARPFX_ENGINE_AVX
             if (avx)
-                s = roomReverbSignsGroupsOf64Avx(p, s, stretch, signs);
+                roomReverbSigns64Avx(p, stretch, signs);
             else
 #endif
-                s = signGroupsOf<SixteenBytes, 64>(p, s, stretch, signs);
+                signGroups<SixteenBytes, 64>(p, stretch, signs);
+        } else if (width >= 16) {
+            signGroups<SixteenBytes, 16>(p, stretch, signs);
+        } else if (width >= 8) {
+            signGroups<EightBytes, 8>(p, stretch, signs);
+        } else if (width >= 4) {
+            signGroups<FourBytes, 4>(p, stretch, signs);
+        } else {
+            signGroups<OneByte, 1>(p, stretch, signs);
         }
-        if (width >= 16)
-            s = signGroupsOf<SixteenBytes, 16>(p, s, stretch, signs);
-        if (width >= 8)
-            s = signGroupsOf<EightBytes, 8>(p, s, stretch, signs);
-        if (width >= 4)
-            s = signGroupsOf<FourBytes, 4>(p, s, stretch, signs);
-        signGroupsOf<OneByte, 1>(p, s, stretch, signs);
         for (int k = 0; k < kReverbPositionCount; ++k) {
             p[k] += stretch;
             if (p[k] > last)

@@ -9,68 +9,104 @@
 #include "engine/room_reverb_step.h"
 
 // Signs of zeros: x - k y (k > 0) is -0 only for x = -0 and y = +0, x + k y only for
-// both -0; the write -(+0 + K x) is always -0. Chunk supplies `bytes` and subtract, add
-// and setNegative on that many neighbouring signs; width is a multiple of it.
-template <typename Chunk, int32_t width>
+// both -0; the write -(+0 + K x) is always -0. Each coupling sets x to x - k y and then
+// y to y + k x with that new x, which is -0 only if y and x were -0 and y was +0: the
+// second half always leaves +0. Chunk supplies `bytes` and subtract, setPositive and
+// setNegative on that many neighbouring signs; width is a multiple of it.
+// A group at the end of a stretch has only its leading lanes in use: the others stand for
+// positions of the next stretch or past the ring's end (the arrays run on far beyond it),
+// and keep what they hold. subtractWhere, setPositiveWhere and setNegativeWhere take the
+// lanes as bytes, 1 for a lane in use.
+template <typename Chunk, int32_t width, bool partial>
 struct SignSteps {
-    static void subtract(uint8_t* x, const uint8_t* y)
+    const uint8_t* lanes;
+    void subtract(uint8_t* x, const uint8_t* y) const
     {
-        for (int32_t i = 0; i < width; i += Chunk::bytes)
-            Chunk::subtract(x + i, y + i);
+        for (int32_t i = 0; i < width; i += Chunk::bytes) {
+            if constexpr (partial)
+                Chunk::subtractWhere(x + i, y + i, lanes + i);
+            else
+                Chunk::subtract(x + i, y + i);
+        }
     }
-    static void add(uint8_t* x, const uint8_t* y)
+    void setPositive(uint8_t* x) const
     {
-        for (int32_t i = 0; i < width; i += Chunk::bytes)
-            Chunk::add(x + i, y + i);
+        for (int32_t i = 0; i < width; i += Chunk::bytes) {
+            if constexpr (partial)
+                Chunk::setPositiveWhere(x + i, lanes + i);
+            else
+                Chunk::setPositive(x + i);
+        }
     }
-    static void setNegative(uint8_t* x)
+    void setNegative(uint8_t* x) const
     {
-        for (int32_t i = 0; i < width; i += Chunk::bytes)
-            Chunk::setNegative(x + i);
+        for (int32_t i = 0; i < width; i += Chunk::bytes) {
+            if constexpr (partial)
+                Chunk::setNegativeWhere(x + i, lanes + i);
+            else
+                Chunk::setNegative(x + i);
+        }
     }
 };
 
 // `width` neighbouring samples from the positions p of the first, in the step's order.
-template <typename Chunk, int32_t width>
-void signSteps(const int32_t* p, int32_t s, RoomReverbSigns* signs)
+template <typename Chunk, int32_t width, bool partial>
+void signSteps(const int32_t* p, int32_t s, const uint8_t* lanes, RoomReverbSigns* signs)
 {
-    using Op = SignSteps<Chunk, width>;
+    const SignSteps<Chunk, width, partial> op{lanes};
     using enum ReverbSlot;
     uint8_t* const a = signs->a + s;
     uint8_t* const b = signs->b + s;
     const auto A = [a, p](ReverbSlot slot) { return a + p[slotIndex(slot)]; };
     const auto B = [b, p](ReverbSlot slot) { return b + p[slotIndex(slot)]; };
-    Op::setNegative(A(W));
-    Op::setNegative(B(W));
-    Op::subtract(A(T3), B(T0));
-    Op::add(B(T0), A(T3));
-    Op::subtract(B(T2), A(T1));
-    Op::add(A(T1), B(T2));
-    Op::subtract(A(T7), B(T4));
-    Op::add(B(T4), A(T7));
-    Op::subtract(B(T6), A(T5));
-    Op::add(A(T5), B(T6));
-    Op::subtract(A(T11), B(T8));
-    Op::add(B(T8), A(T11));
-    Op::subtract(B(T10), A(T9));
-    Op::add(A(T9), B(T10));
-    Op::subtract(A(T15), B(T12));
-    Op::add(B(T12), A(T15));
-    Op::subtract(B(T14), A(T13));
-    Op::add(A(T13), B(T14));
+    op.setNegative(A(W));
+    op.setNegative(B(W));
+    op.subtract(A(T3), B(T0));
+    op.setPositive(B(T0));
+    op.subtract(B(T2), A(T1));
+    op.setPositive(A(T1));
+    op.subtract(A(T7), B(T4));
+    op.setPositive(B(T4));
+    op.subtract(B(T6), A(T5));
+    op.setPositive(A(T5));
+    op.subtract(A(T11), B(T8));
+    op.setPositive(B(T8));
+    op.subtract(B(T10), A(T9));
+    op.setPositive(A(T9));
+    op.subtract(A(T15), B(T12));
+    op.setPositive(B(T12));
+    op.subtract(B(T14), A(T13));
+    op.setPositive(A(T13));
 }
 
-// Groups of `width` samples from s while they fit in the stretch; returns where they end.
+// 1 for each of the first sixty-four lanes: the lanes in use of a group of r read from
+// 64 - r on.
+struct LeadingLanes {
+    uint8_t in[128];
+};
+inline constexpr LeadingLanes kLeadingLanes = [] {
+    LeadingLanes lanes{};
+    for (int i = 0; i < 64; ++i)
+        lanes.in[i] = 1;
+    return lanes;
+}();
+
+// A stretch of samples in groups of `width`, the last one cut short where the stretch
+// ends inside it.
 template <typename Chunk, int32_t width>
-int32_t signGroupsOf(const int32_t* p, int32_t s, int32_t stretch, RoomReverbSigns* signs)
+void signGroups(const int32_t* p, int32_t stretch, RoomReverbSigns* signs)
 {
+    static_assert(width <= 64);
+    int32_t s = 0;
     for (; s + width <= stretch; s += width)
-        signSteps<Chunk, width>(p, s, signs);
-    return s;
+        signSteps<Chunk, width, false>(p, s, nullptr, signs);
+    if constexpr (width > 1) {
+        if (s < stretch)
+            signSteps<Chunk, width, true>(p, s, kLeadingLanes.in + 64 - (stretch - s), signs);
+    }
 }
 
 #if WARPFX_ENGINE_AVX
-// signGroupsOf sixty-four samples wide in AVX registers; only for processors that have AVX.
-int32_t roomReverbSignsGroupsOf64Avx(const int32_t* p, int32_t s, int32_t stretch,
-                                     RoomReverbSigns* signs);
+// signGroups sixty-four samples wide in AVX registers; only for processors that have AVX.
+void roomReverbSigns64Avx(const int32_t* p, int32_t stretch, RoomReverbSigns* signs);
 #endif

@@ -2,7 +2,9 @@
 
 #include <bit>
 
+#include "engine/engine_paths.h"
 #include "engine/grain_step.h"
+#include "engine/warp_silence_avx.h"
 
 namespace {
 
@@ -32,12 +34,17 @@ bool grainBuffersZero(const WarpEngine& state)
 
 int32_t warpSilentLead(const float* inL, const float* inR, int32_t count)
 {
-    const auto bits = [inL, inR](int32_t i) {
-        return std::bit_cast<uint32_t>(inL[i]) | std::bit_cast<uint32_t>(inR[i]);
-    };
-    // Eight at a time, which vectorises, until a group holds a sample that is not +0.
-    constexpr int32_t kGroup = 8;
     int32_t i = 0;
+#if WARPFX_ENGINE_AVX
+    if (warpEnginePathsInUse().avx)
+        i = warpSilentLeadAvx(inL, inR, count);
+#endif
+    const auto bits = [inL, inR](int32_t j) {
+        return std::bit_cast<uint32_t>(inL[j]) | std::bit_cast<uint32_t>(inR[j]);
+    };
+    // Eight at a time, which vectorises, until a group holds a sample that is not +0;
+    // past the groups that AVX has scanned where the processor has it.
+    constexpr int32_t kGroup = 8;
     for (; i + kGroup <= count; i += kGroup) {
         uint32_t group = 0;
         for (int32_t k = 0; k < kGroup; ++k)
