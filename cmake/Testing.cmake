@@ -24,10 +24,11 @@ function(warpfx_add_test name)
     # Test discovery passes its properties through several list expansions, which
     # split a list of labels; a program with more than one label runs as one test.
     add_test(NAME ${name} COMMAND ${name})
-    if(CMAKE_CROSSCOMPILING)
-      list(APPEND T_LABELS wine)
-    endif()
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+    if(CMAKE_CROSSCOMPILING)
+      # scripts/wine-run's status for a program that cannot start on this machine at all.
+      set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS};wine" SKIP_RETURN_CODE 77)
+    endif()
   else()
     gtest_discover_tests(${name} PROPERTIES LABELS ${T_LABELS} DISCOVERY_TIMEOUT 60)
   endif()

@@ -66,6 +66,8 @@ std::optional<Target> findTarget(bool underWine, std::string& why) {
               preset + " preset first)";
         return std::nullopt;
     }
+    why = hosttest::whyWineCannotRun(build->plughost);
+    if (!why.empty()) return std::nullopt;
     return Target{build->plughost, hosttest::winePath(build->warpfx), build, std::chrono::milliseconds(180s)};
 }
 

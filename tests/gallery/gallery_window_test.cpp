@@ -56,6 +56,8 @@ std::optional<Target> findGallery(bool underWine, std::string& why) {
               " (build the " + preset + " preset first)";
         return std::nullopt;
     }
+    why = hosttest::whyWineCannotRun(build->plughost);
+    if (!why.empty()) return std::nullopt;
     return Target{build->plughost, hosttest::winePath(gallery), build, seconds(180), kWindowTitle};
 }
 

@@ -48,6 +48,7 @@ struct Launcher {
     if (!windows)                                                                                        \
         GTEST_SKIP() << "no " HOST_EDITOR_WINDOWS_PRESET " build in " << windowsBuildDir(HOST_EDITOR_WINDOWS_PRESET) \
                      << " (build the " HOST_EDITOR_WINDOWS_PRESET " preset first)";                  \
+    if (const std::string why = whyWineCannotRun(windows->plughost); !why.empty()) GTEST_SKIP() << why;  \
     const Launcher launcher{windows->plughost, winePath(windows->testGainPlugin), windows}
 #else
 #define REQUIRE_LAUNCHER(launcher)                                                                       \

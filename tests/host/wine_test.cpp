@@ -17,12 +17,13 @@ namespace {
 
 using ::testing::HasSubstr;
 
-// A Windows build, or a skip that says why there is none.
+// A Windows build whose programs can run here, or a skip that says why there is none.
 #define REQUIRE_WINDOWS_BUILD(build, preset)                                                                \
     const auto build = findWindowsBuild(preset);                                                            \
     if (!build)                                                                                             \
     GTEST_SKIP() << "no " << (preset) << " build in " << windowsBuildDir(preset) << " (build the " << (preset) \
-                 << " preset first)"
+                 << " preset first)";                                                                 \
+    if (const std::string why = whyWineCannotRun(build->plughost); !why.empty()) GTEST_SKIP() << why
 
 ProcessResult runWinePlughost(const WindowsBuild& build, const std::vector<std::string>& args) {
     return runProcess(build.plughostCommand(args));

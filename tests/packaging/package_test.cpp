@@ -104,6 +104,7 @@ TEST_P(ReleasePackage, HoldsItsFilesAndItsPlughostLoadsItsPlugin) {
     const std::filesystem::path plugin = dir / withVersion(c.plugin);
     ProcessResult info;
     if (*c.windowsPreset != '\0') {
+        if (const std::string why = whyWineCannotRun(plughost.string()); !why.empty()) GTEST_SKIP() << why;
         info = runProcess({WINE_RUN, winePrefixFor(c.windowsPreset), plughost.string(), "info", winePath(plugin)});
     } else {
         info = runProcess({plughost.string(), "info", plugin.string()});

@@ -195,6 +195,15 @@ std::vector<std::string> WindowsBuild::plughostCommand(const std::vector<std::st
     return argv;
 }
 
+std::string whyWineCannotRun(const std::string& program) {
+    constexpr int kCannotRunHere = 77;
+    const ProcessResult check = runProcess({WINE_RUN, "--check", program});
+    if (check.exitCode != kCannotRunHere) return {};
+    std::string why = check.err;
+    while (!why.empty() && why.back() == '\n') why.pop_back();
+    return why;
+}
+
 std::string winePath(const std::filesystem::path& path) {
     std::string text = "Z:" + std::filesystem::absolute(path).string();
     std::replace(text.begin(), text.end(), '/', '\\');

@@ -88,6 +88,9 @@ struct WindowsBuild {
 const std::vector<std::string>& windowsPresets();
 std::string windowsBuildDir(const std::string& preset);
 std::optional<WindowsBuild> findWindowsBuild(const std::string& preset);
+// Why no Windows program of this kind can run on this machine, or empty when it can:
+// a kernel that runs no 32-bit code starts no 32-bit program (scripts/wine-run --check).
+std::string whyWineCannotRun(const std::string& program);
 // How a Windows program under wine names a file of this machine.
 std::string winePath(const std::filesystem::path& path);
 // The wine prefix a preset's programs run in: the suite's shared one, or one of the
