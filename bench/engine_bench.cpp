@@ -31,6 +31,9 @@ constexpr double kSampleRate = 44100.0;
 // nothing; the reference, ten or more times slower, runs fewer.
 constexpr int kFastBlocks = 32;
 constexpr int kLiteralBlocks = 4;
+// An engine passing over silence is tens of times cheaper again, and reading the thread's
+// clock can take a microsecond (a system call in some virtual machines).
+constexpr int kSilentBlocks = 512;
 
 struct Implementation {
     void (*setup)(WarpEngineParams*, WarpEngine*);
@@ -183,7 +186,7 @@ void silentAfterTail(benchmark::State& state)
         busy.run(noise);
     for (auto _ : state) {
         const double before = fast.seconds;
-        fast.timed(silence, kFastBlocks);
+        fast.timed(silence, kSilentBlocks);
         literal.timed(silence, kLiteralBlocks);
         busy.timed(noise, kFastBlocks);
         state.SetIterationTime(fast.seconds - before);

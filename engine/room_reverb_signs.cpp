@@ -112,6 +112,84 @@ int32_t sideBySideWidth(const int32_t* positions, int32_t ring)
     return 1;
 }
 
+// Once every position has been written by W since the silence began, a sign of -0 in a
+// line can only lie between W's write and the first part of the step that stores +0 there
+// (the second half of a coupling, the "clearing"): after that clearing only W's next
+// write can make it -0 again. So a coupling's first half whose target lies past its
+// line's first clearing, or whose subtrahend lies past the other line's, changes nothing,
+// and neither does a clearing of a position already cleared. A position's age is how many
+// samples ago W wrote it; equal ages count as not past, whatever the order in the step.
+uint32_t liveSlots(const int32_t* positions, int32_t ring)
+{
+    using enum ReverbSlot;
+    struct Coupling {
+        ReverbSlot target;  // in the line that the coupling subtracts from
+        ReverbSlot cleared;  // in the other line, stored +0 after the subtraction
+        bool targetInA;
+    };
+    constexpr Coupling kCouplings[] = {{T3, T0, true},   {T2, T1, false},  {T7, T4, true},
+                                       {T6, T5, false},  {T11, T8, true},  {T10, T9, false},
+                                       {T15, T12, true}, {T14, T13, false}};
+    const auto age = [positions, ring](ReverbSlot slot) {
+        const int32_t behind = positions[slotIndex(W)] - positions[slotIndex(slot)];
+        return behind < 0 ? behind + ring : behind;
+    };
+    int32_t firstClearingA = ring;
+    int32_t firstClearingB = ring;
+    for (const Coupling& c : kCouplings) {
+        int32_t& clearing = c.targetInA ? firstClearingB : firstClearingA;
+        clearing = std::min(clearing, age(c.cleared));
+    }
+    uint32_t live = reverbSlotBit(W);
+    for (const Coupling& c : kCouplings) {
+        const int32_t targetClearing = c.targetInA ? firstClearingA : firstClearingB;
+        const int32_t clearedClearing = c.targetInA ? firstClearingB : firstClearingA;
+        const bool clearedLive = age(c.cleared) <= clearedClearing;
+        if (age(c.target) <= targetClearing && clearedLive)
+            live |= reverbSlotBit(c.target);
+        if (clearedLive)
+            live |= reverbSlotBit(c.cleared);
+    }
+    return live;
+}
+
+// count samples with the parts of the step in slots, from the positions p, which move on.
+void moveSignsOn(int32_t count, uint32_t slots, int32_t last, int32_t width, int32_t* p,
+                 RoomReverbSigns* signs)
+{
+#if WARPFX_ENGINE_AVX
+    const bool avx = warpEnginePathsInUse().avx;
+#endif
+    for (int32_t done = 0; done < count;) {
+        // A stretch in which no position wraps.
+        int32_t stretch = count - done;
+        for (int k = 0; k < kReverbPositionCount; ++k)
+            stretch = std::min(stretch, last - p[k] + 1);
+        if (width >= 64) {
+#if WARPFX_ENGINE_AVX
+            if (avx)
+                roomReverbSigns64Avx(p, stretch, slots, signs);
+            else
+#endif
+                signGroups<SixteenBytes, 64>(p, stretch, slots, signs);
+        } else if (width >= 16) {
+            signGroups<SixteenBytes, 16>(p, stretch, slots, signs);
+        } else if (width >= 8) {
+            signGroups<EightBytes, 8>(p, stretch, slots, signs);
+        } else if (width >= 4) {
+            signGroups<FourBytes, 4>(p, stretch, slots, signs);
+        } else {
+            signGroups<OneByte, 1>(p, stretch, slots, signs);
+        }
+        for (int k = 0; k < kReverbPositionCount; ++k) {
+            p[k] += stretch;
+            if (p[k] > last)
+                p[k] = 0;
+        }
+        done += stretch;
+    }
+}
+
 }  // namespace
 
 bool roomReverbLinesZero(const RoomReverb& reverb)
@@ -132,46 +210,20 @@ void roomReverbSignsTake(const RoomReverb& reverb, RoomReverbSigns* signs)
     positions[0] = reverb.writeIndex;
     std::copy(reverb.taps, reverb.taps + kRoomReverbTapCount, positions + 1);
     signs->width = sideBySideWidth(positions, reverb.length + 1);
+    signs->wholeStepsLeft = reverb.length + 1;
+    signs->liveSlots = liveSlots(positions, reverb.length + 1);
 }
 
 void roomReverbSignsRun(int32_t count, RoomReverb* reverb, RoomReverbSigns* signs)
 {
-    const int32_t last = reverb->length;
-    const int32_t width = signs->width;
-#if WARPFX_ENGINE_AVX
-    const bool avx = warpEnginePathsInUse().avx;
-#endif
     int32_t p[kReverbPositionCount];
     p[0] = reverb->writeIndex;
     std::copy(reverb->taps, reverb->taps + kRoomReverbTapCount, p + 1);
-    for (int32_t done = 0; done < count;) {
-        // A stretch in which no position wraps.
-        int32_t stretch = count - done;
-        for (int k = 0; k < kReverbPositionCount; ++k)
-            stretch = std::min(stretch, last - p[k] + 1);
-        if (width >= 64) {
-#if WARPFX_ENGINE_AVX
-            if (avx)
-                roomReverbSigns64Avx(p, stretch, signs);
-            else
-#endif
-                signGroups<SixteenBytes, 64>(p, stretch, signs);
-        } else if (width >= 16) {
-            signGroups<SixteenBytes, 16>(p, stretch, signs);
-        } else if (width >= 8) {
-            signGroups<EightBytes, 8>(p, stretch, signs);
-        } else if (width >= 4) {
-            signGroups<FourBytes, 4>(p, stretch, signs);
-        } else {
-            signGroups<OneByte, 1>(p, stretch, signs);
-        }
-        for (int k = 0; k < kReverbPositionCount; ++k) {
-            p[k] += stretch;
-            if (p[k] > last)
-                p[k] = 0;
-        }
-        done += stretch;
-    }
+    // Until the ring has turned once, signs from before the silence may lie anywhere.
+    const int32_t whole = std::min(count, signs->wholeStepsLeft);
+    signs->wholeStepsLeft -= whole;
+    moveSignsOn(whole, kEveryReverbSlot, reverb->length, signs->width, p, signs);
+    moveSignsOn(count - whole, signs->liveSlots, reverb->length, signs->width, p, signs);
     reverb->writeIndex = p[0];
     std::copy(p + 1, p + kReverbPositionCount, reverb->taps);
 }

@@ -16,6 +16,10 @@ struct RoomReverbSigns {
     // touches in the same line lie closer, unless the step touches the leading one first;
     // else 1.
     int32_t width;
+    // Samples still to move on with the whole step, and then the slots whose parts of it
+    // can still change a sign (see liveSlots in the source).
+    int32_t wholeStepsLeft;
+    uint32_t liveSlots;
     uint8_t a[kRoomReverbLineSize];
     uint8_t b[kRoomReverbLineSize];
 };

@@ -25,7 +25,7 @@ struct ThirtyTwoBytes {
 
 }  // namespace
 
-void roomReverbSigns64Avx(const int32_t* p, int32_t stretch, RoomReverbSigns* signs)
+void roomReverbSigns64Avx(const int32_t* p, int32_t stretch, uint32_t slots, RoomReverbSigns* signs)
 {
-    signGroups<ThirtyTwoBytes, 64>(p, stretch, signs);
+    signGroups<ThirtyTwoBytes, 64>(p, stretch, slots, signs);
 }

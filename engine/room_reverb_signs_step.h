@@ -49,9 +49,13 @@ struct SignSteps {
     }
 };
 
+constexpr uint32_t reverbSlotBit(ReverbSlot slot) { return 1u << slotIndex(slot); }
+constexpr uint32_t kEveryReverbSlot = (1u << kReverbPositionCount) - 1;
+
 // `width` neighbouring samples from the positions p of the first, in the step's order.
+// Of the couplings' halves only those whose slots are in `slots` run; W's writes always do.
 template <typename Chunk, int32_t width, bool partial>
-void signSteps(const int32_t* p, int32_t s, const uint8_t* lanes, RoomReverbSigns* signs)
+void signSteps(const int32_t* p, int32_t s, const uint8_t* lanes, uint32_t slots, RoomReverbSigns* signs)
 {
     const SignSteps<Chunk, width, partial> op{lanes};
     using enum ReverbSlot;
@@ -59,24 +63,41 @@ void signSteps(const int32_t* p, int32_t s, const uint8_t* lanes, RoomReverbSign
     uint8_t* const b = signs->b + s;
     const auto A = [a, p](ReverbSlot slot) { return a + p[slotIndex(slot)]; };
     const auto B = [b, p](ReverbSlot slot) { return b + p[slotIndex(slot)]; };
+    const auto runs = [slots](ReverbSlot slot) { return (slots & reverbSlotBit(slot)) != 0; };
     op.setNegative(A(W));
     op.setNegative(B(W));
-    op.subtract(A(T3), B(T0));
-    op.setPositive(B(T0));
-    op.subtract(B(T2), A(T1));
-    op.setPositive(A(T1));
-    op.subtract(A(T7), B(T4));
-    op.setPositive(B(T4));
-    op.subtract(B(T6), A(T5));
-    op.setPositive(A(T5));
-    op.subtract(A(T11), B(T8));
-    op.setPositive(B(T8));
-    op.subtract(B(T10), A(T9));
-    op.setPositive(A(T9));
-    op.subtract(A(T15), B(T12));
-    op.setPositive(B(T12));
-    op.subtract(B(T14), A(T13));
-    op.setPositive(A(T13));
+    if (runs(T3))
+        op.subtract(A(T3), B(T0));
+    if (runs(T0))
+        op.setPositive(B(T0));
+    if (runs(T2))
+        op.subtract(B(T2), A(T1));
+    if (runs(T1))
+        op.setPositive(A(T1));
+    if (runs(T7))
+        op.subtract(A(T7), B(T4));
+    if (runs(T4))
+        op.setPositive(B(T4));
+    if (runs(T6))
+        op.subtract(B(T6), A(T5));
+    if (runs(T5))
+        op.setPositive(A(T5));
+    if (runs(T11))
+        op.subtract(A(T11), B(T8));
+    if (runs(T8))
+        op.setPositive(B(T8));
+    if (runs(T10))
+        op.subtract(B(T10), A(T9));
+    if (runs(T9))
+        op.setPositive(A(T9));
+    if (runs(T15))
+        op.subtract(A(T15), B(T12));
+    if (runs(T12))
+        op.setPositive(B(T12));
+    if (runs(T14))
+        op.subtract(B(T14), A(T13));
+    if (runs(T13))
+        op.setPositive(A(T13));
 }
 
 // 1 for each of the first sixty-four lanes: the lanes in use of a group of r read from
@@ -94,19 +115,19 @@ inline constexpr LeadingLanes kLeadingLanes = [] {
 // A stretch of samples in groups of `width`, the last one cut short where the stretch
 // ends inside it.
 template <typename Chunk, int32_t width>
-void signGroups(const int32_t* p, int32_t stretch, RoomReverbSigns* signs)
+void signGroups(const int32_t* p, int32_t stretch, uint32_t slots, RoomReverbSigns* signs)
 {
     static_assert(width <= 64);
     int32_t s = 0;
     for (; s + width <= stretch; s += width)
-        signSteps<Chunk, width, false>(p, s, nullptr, signs);
+        signSteps<Chunk, width, false>(p, s, nullptr, slots, signs);
     if constexpr (width > 1) {
         if (s < stretch)
-            signSteps<Chunk, width, true>(p, s, kLeadingLanes.in + 64 - (stretch - s), signs);
+            signSteps<Chunk, width, true>(p, s, kLeadingLanes.in + 64 - (stretch - s), slots, signs);
     }
 }
 
 #if WARPFX_ENGINE_AVX
 // signGroups sixty-four samples wide in AVX registers; only for processors that have AVX.
-void roomReverbSigns64Avx(const int32_t* p, int32_t stretch, RoomReverbSigns* signs);
+void roomReverbSigns64Avx(const int32_t* p, int32_t stretch, uint32_t slots, RoomReverbSigns* signs);
 #endif
