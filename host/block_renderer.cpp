@@ -12,8 +12,11 @@
 namespace {
 
 // Files are read and written in chunks of about this many samples whatever the block
-// size, so that small blocks cost no more system calls than large ones.
-constexpr int64_t kChunkSamples = int64_t{1} << 18;
+// size, so that small blocks cost no more system calls than large ones. Larger chunks
+// save a few calls but cost more: their buffers (the file's samples and the plug-in's,
+// in and out, for two chunks) leave the processor's caches and take longer to touch
+// for the first time.
+constexpr int64_t kChunkSamples = int64_t{1} << 16;
 
 // Whole blocks, so that chunks never cut the blocks' grid, and no more than the file
 // holds: a file that fits in one chunk is one chunk, whatever its last block.
