@@ -42,16 +42,7 @@ template <typename Lanes>
 using TrailsByThree = TapsReadOnceT15TrailsT11<Lanes, 3>;
 
 template <template <typename> class Taps>
-int32_t groups(ReverbOutput output, const float* dryL, const float* dryR, float* outL,
-               float* outR, int32_t count, const int32_t* positions, const ReverbGains& gains,
-               RoomReverb* reverb)
-{
-    if (output == ReverbOutput::add)
-        return runGroups<AvxLanes, Taps, ReverbOutput::add>(dryL, dryR, outL, outR, count,
-                                                            positions, gains, reverb);
-    return runGroups<AvxLanes, Taps, ReverbOutput::overwrite>(dryL, dryR, outL, outR, count,
-                                                              positions, gains, reverb);
-}
+constexpr auto groups = runGroupsFor<AvxLanes, Taps>;
 
 }  // namespace
 

@@ -65,16 +65,7 @@ struct Avx512FourLanes {
 };
 
 template <typename Lanes, template <typename> class Taps>
-int32_t groups(ReverbOutput output, const float* dryL, const float* dryR, float* outL,
-               float* outR, int32_t count, const int32_t* positions, const ReverbGains& gains,
-               RoomReverb* reverb)
-{
-    if (output == ReverbOutput::add)
-        return runGroups<Lanes, Taps, ReverbOutput::add>(dryL, dryR, outL, outR, count,
-                                                         positions, gains, reverb);
-    return runGroups<Lanes, Taps, ReverbOutput::overwrite>(dryL, dryR, outL, outR, count,
-                                                           positions, gains, reverb);
-}
+constexpr auto groups = runGroupsFor<Lanes, Taps>;
 
 }  // namespace
 

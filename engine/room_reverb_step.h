@@ -256,6 +256,19 @@ int32_t runGroups(const float* dryL, const float* dryR, float* outL, float* outR
     return s;
 }
 
+// runGroups with its output chosen at run time.
+template <typename Lanes, template <typename> class Taps>
+int32_t runGroupsFor(ReverbOutput output, const float* dryL, const float* dryR, float* outL,
+                     float* outR, int32_t count, const int32_t* positions,
+                     const ReverbGains& gains, RoomReverb* reverb)
+{
+    if (output == ReverbOutput::add)
+        return runGroups<Lanes, Taps, ReverbOutput::add>(dryL, dryR, outL, outR, count,
+                                                         positions, gains, reverb);
+    return runGroups<Lanes, Taps, ReverbOutput::overwrite>(dryL, dryR, outL, outR, count,
+                                                           positions, gains, reverb);
+}
+
 #if WARPFX_ENGINE_AVX
 // runGroups four samples wide in AVX registers, taps read once; only for processors that
 // have AVX.
