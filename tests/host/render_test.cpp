@@ -441,7 +441,11 @@ TEST(PlughostRenderOutput, SyncsOnlyAFileItReplacesAndBeforeTheRename) {
                                       "-e", "signal=none", "-o", log.string(), PLUGHOST_PATH};
         const std::vector<std::string> args = renderArgs(dir / "in.wav", output);
         argv.insert(argv.end(), args.begin(), args.end());
-        const ProcessResult result = runProcess(argv);
+        // The address sanitizer's leak check cannot run under a tracer and would fail
+        // the sanitized build's render.
+        ProcessOptions options;
+        options.environment["ASAN_OPTIONS"] = "detect_leaks=0";
+        const ProcessResult result = runProcess(argv, options);
         EXPECT_EQ(result.exitCode, 0) << result.err;
         std::string calls;
         for (const std::string& line : lines(readTextFile(log))) {
