@@ -556,7 +556,7 @@ TEST_P(PlughostRenderStop, IgnoresWhatItsCallerIgnores) {
     ChildProcess render({PLUGHOST_PATH, "render", TEST_GAIN_SLOW_PLUGIN, (dir / "in.wav").string(),
                          (dir / "out.wav").string(), "--block", "64"},
                         dir / "logs", options);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(waitForPartialFile(dir)) << render.err();
     render.sendSignal(GetParam());
     const ProcessResult result = render.wait(std::chrono::seconds(60));
     ASSERT_EQ(result.exitCode, 0) << result.err;

@@ -36,6 +36,13 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::file
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
+    // The stop signals stay blocked from before the fork until the child has set what
+    // it ignores, so that one sent early cannot end the child by the parent's rules.
+    sigset_t stopSignals;
+    sigset_t previousMask;
+    sigemptyset(&stopSignals);
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stopSignals, number);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, &previousMask);
     pid_ = fork();
     if (pid_ == 0) {
         const int in = open(options.input.empty() ? "/dev/null" : options.input.c_str(), O_RDONLY);
@@ -46,6 +53,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::file
         dup2(err, 2);
         for (const int number : {SIGINT, SIGTERM, SIGHUP}) signal(number, SIG_DFL);
         for (const int number : options.ignoredSignals) signal(number, SIG_IGN);
+        pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
         for (const auto& [name, value] : options.environment) {
             if (value.empty())
                 unsetenv(name.c_str());
@@ -55,6 +63,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::file
         execv(args[0], args.data());
         _exit(127);
     }
+    pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
 }
 
 ChildProcess::~ChildProcess() {
