@@ -18,6 +18,8 @@ public:
     CFrame(const CRect& size, void* parentWindow, AEffGUIEditor* editor);
     // Releases every view it holds and closes the window.
     ~CFrame() override;
+    // The window's wheel event below shares the name; the view's own stays callable.
+    using CView::onWheel;
 
     bool isOpen() const { return window != nullptr; }
     // True while a view handles a press, which may run a modal loop.

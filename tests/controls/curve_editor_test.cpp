@@ -231,7 +231,7 @@ TEST_F(CurveEditorTest, CtrlClickResetsEveryMemberThatChanges) {
 }
 
 TEST_F(CurveEditorTest, ACurveWithoutBitmapsOrPointsStillWorks) {
-    curve = add(new CCurveEditor(kCurveRect, &listener, 0, {.pointCount = 4, .groupNumber = 3}));
+    curve = add(new CCurveEditor(kCurveRect, &listener, 0, {.look = {}, .pointCount = 4, .groupNumber = 3}));
     EXPECT_EQ(curve->getXPositions(), 110) << "the control's size, a handle of one pixel";
     EXPECT_EQ(curve->getYPositions(), 60);
     curve->setPointCoordinate(1, 0.5f);
