@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
@@ -26,8 +27,11 @@ int nearest(float x) { return wholeNumber(std::floor(double(x) + 0.5)); }
 // The count 0..20000 that the frequency formats start from: value^4 over the range.
 double frequencyCount(float x) { return std::floor(std::pow(double(x), 4.0) * 20000 + 0.5); }
 
-void print(char* text, const char* format, auto... arguments) {
-    std::snprintf(text, kValueTextSize, format, arguments...);
+__attribute__((format(printf, 2, 3))) void print(char* text, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, kValueTextSize, format, arguments);
+    va_end(arguments);
 }
 
 // "1k2" for 1250: thousands, then the hundreds digit.
