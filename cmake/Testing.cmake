@@ -24,11 +24,12 @@ function(warpfx_add_test name)
     # Test discovery passes its properties through several list expansions, which
     # split a list of labels; a program with more than one label runs as one test.
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
     if(CMAKE_CROSSCOMPILING)
+      list(APPEND T_LABELS wine)
       # scripts/wine-run's status for a program that cannot start on this machine at all.
-      set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS};wine" SKIP_RETURN_CODE 77)
+      set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
     endif()
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   else()
     gtest_discover_tests(${name} PROPERTIES LABELS ${T_LABELS} DISCOVERY_TIMEOUT 60)
   endif()
